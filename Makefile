@@ -1,0 +1,27 @@
+# Entry points: `make demo` runs the example, `make check` runs every test.
+# Both install what is missing (Debian 12, as root), build and stage first.
+BUILD ?= build
+TOOLBOX = $(BUILD)/stage/toolbox/epipolar/mex/glnx86
+OCTAVE = octave-cli --norc --no-gui -q
+
+.PHONY: deps configure stage demo check clean
+
+deps:
+	tools/install-deps.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+stage: configure
+	cmake --build $(BUILD) -j2
+
+demo: stage
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); epipolar_demo"
+
+check: stage
+	ctest --test-dir $(BUILD) --output-on-failure
+
+clean:
+	rm -rf $(BUILD)

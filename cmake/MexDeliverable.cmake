@@ -1,0 +1,51 @@
+# add_mex_deliverable(<name> KERNEL <sources...>)
+#
+# Builds the kernel as the static library <name>_kernel (for the kernel tests) and the MEX
+# file <name>.mexglx from the gateway <name>/<name>.cpp, the kernel and the frame. The MEX file
+# lands in the staged toolbox folder beside a <name>.mex link (the name GNU Octave loads) and
+# the help file <name>.m.
+set(MEX_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)
+set(MEX_TOOLBOX_DIR ${MEX_STAGE_DIR}/toolbox/epipolar/mex/glnx86)
+set(MEX_LIB_DIR ${MEX_STAGE_DIR}/lib)
+
+# Deliverable code: no exceptions, no RTTI, nothing visible but what the export map names.
+set(MEX_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -fasynchronous-unwind-tables -fvisibility=hidden -fvisibility-inlines-hidden)
+
+# Objects, not an archive: mexVersion is referenced by no other object, yet must be linked.
+add_library(mexframe OBJECT ${PROJECT_SOURCE_DIR}/mexframe/mexversion.cpp
+                            ${PROJECT_SOURCE_DIR}/mexframe/argcheck.cpp)
+target_include_directories(mexframe PUBLIC ${PROJECT_SOURCE_DIR}/mexframe)
+target_compile_options(mexframe PRIVATE ${MEX_COMPILE_OPTIONS})
+set_target_properties(mexframe PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+function(add_mex_deliverable name)
+  cmake_parse_arguments(ARG "" "" "KERNEL" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/${name})
+
+  add_library(${name}_kernel STATIC ${ARG_KERNEL})
+  target_include_directories(${name}_kernel PUBLIC ${dir})
+  target_compile_options(${name}_kernel PRIVATE ${MEX_COMPILE_OPTIONS})
+  set_target_properties(${name}_kernel PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+  add_library(${name} MODULE ${dir}/${name}.cpp)
+  target_compile_options(${name} PRIVATE ${MEX_COMPILE_OPTIONS})
+  # The NEEDED entries are exactly libmx, libmex, libm, libc in that order, with no C++
+  # runtime: the default libraries are left out and libgcc is only taken statically.
+  add_dependencies(${name} mx mex)
+  target_link_libraries(${name} PRIVATE ${name}_kernel mexframe
+                        "-Wl,--no-as-needed -lmx -lmex -lm -lc -Wl,--as-needed -lgcc")
+  target_link_options(${name} PRIVATE -nodefaultlibs -L${MEX_LIB_DIR}
+                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/mexframe/exports.map
+                      -Wl,--no-undefined -Wl,-z,defs)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".mexglx"
+    LIBRARY_OUTPUT_DIRECTORY ${MEX_TOOLBOX_DIR}
+    BUILD_WITH_INSTALL_RPATH TRUE
+    INSTALL_RPATH "$ORIGIN/../../../../lib"
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/mexframe/exports.map)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${name}.mexglx ${MEX_TOOLBOX_DIR}/${name}.mex
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dir}/${name}.m ${MEX_TOOLBOX_DIR}/${name}.m
+    VERBATIM)
+endfunction()

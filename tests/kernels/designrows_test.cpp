@@ -1,0 +1,68 @@
+#include "designrows.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+TEST(DesignRows, RowIsTheKroneckerProductOfU2AndU1) {
+  const double U[6] = {1, 2, 3, 4, 5, 6};
+  double D[9];
+  designRows(U, 1, D);
+  const double expected[9] = {4, 8, 12, 5, 10, 15, 6, 12, 18};
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(D[c], expected[c]) << "column " << c;
+}
+
+TEST(DesignRows, NoCorrespondencesTouchNothing) {
+  // Any access through a null pointer would crash.
+  designRows(nullptr, 0, nullptr);
+}
+
+TEST(DesignRows, ResultIsColumnMajorWithOneRowPerCorrespondence) {
+  const double U[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  double D[18];
+  designRows(U, 2, D);
+  // D(0, c), D(1, c) for c = 0..8: u2[j] * u1[k] with c = 3j + k.
+  const double expected[18] = {4 * 1, 10 * 7, 4 * 2, 10 * 8, 4 * 3, 10 * 9,
+                               5 * 1, 11 * 7, 5 * 2, 11 * 8, 5 * 3, 11 * 9,
+                               6 * 1, 12 * 7, 6 * 2, 12 * 8, 6 * 3, 12 * 9};
+  for (int e = 0; e < 18; ++e) EXPECT_EQ(D[e], expected[e]) << "element " << e;
+}
+
+TEST(DesignRows, RowTimesFIsTheEpipolarResidual) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> value(-10.0, 10.0);
+  const int N = 50;
+  std::vector<double> U(6 * N), D(9 * N);
+  for (double &u : U) u = value(rng);
+  double F[9];  // column-major: F(r, c) = F[r + 3c]
+  for (double &f : F) f = value(rng);
+  designRows(U.data(), N, D.data());
+  for (int i = 0; i < N; ++i) {
+    const double *u1 = &U[6 * i], *u2 = &U[6 * i + 3];
+    double residual = 0, scale = 0;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        residual += u1[r] * F[r + 3 * c] * u2[c];
+        scale += std::fabs(u1[r] * F[r + 3 * c] * u2[c]);
+      }
+    double dot = 0;
+    for (int c = 0; c < 9; ++c) dot += D[i + N * c] * F[c];
+    EXPECT_NEAR(dot, residual, 1e-14 * scale) << "correspondence " << i;
+  }
+}
+
+TEST(DesignRows, ZeroTimesInfinityIsNaNInThatElementOnly) {
+  const double U[6] = {0, 1, 2, INFINITY, 3, 4};
+  double D[9];
+  designRows(U, 1, D);
+  EXPECT_TRUE(std::isnan(D[0]));
+  EXPECT_EQ(D[1], INFINITY);
+  EXPECT_EQ(D[2], INFINITY);
+  for (int c = 3; c < 9; ++c) EXPECT_TRUE(std::isfinite(D[c])) << "column " << c;
+}
+
+}  // namespace
