@@ -22,6 +22,7 @@ set_target_properties(mexframe PROPERTIES POSITION_INDEPENDENT_CODE ON)
 function(add_mex_deliverable name)
   cmake_parse_arguments(ARG "" "" "KERNEL" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/${name})
+  set_property(GLOBAL APPEND PROPERTY MEX_DELIVERABLES ${name})
 
   add_library(${name}_kernel STATIC ${ARG_KERNEL})
   target_include_directories(${name}_kernel PUBLIC ${dir})
@@ -46,6 +47,9 @@ function(add_mex_deliverable name)
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/mexframe/exports.map)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E create_symlink ${name}.mexglx ${MEX_TOOLBOX_DIR}/${name}.mex
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dir}/${name}.m ${MEX_TOOLBOX_DIR}/${name}.m
     VERBATIM)
+  add_custom_command(OUTPUT ${MEX_TOOLBOX_DIR}/${name}.m
+    COMMAND ${CMAKE_COMMAND} -E copy ${dir}/${name}.m ${MEX_TOOLBOX_DIR}/${name}.m
+    DEPENDS ${dir}/${name}.m VERBATIM)
+  add_custom_target(${name}_help ALL DEPENDS ${MEX_TOOLBOX_DIR}/${name}.m)
 endfunction()

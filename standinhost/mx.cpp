@@ -9,7 +9,7 @@ struct mxArray_tag {
   standinClass cls;
   int rows, columns;
   bool sparse;
-  int stored;  // number of elements in each data block
+  int stored;    // number of elements in each data block
   size_t bytes;  // size of each data block
   void *real, *imag;
 };
@@ -32,12 +32,18 @@ void standinRecord(standinOp op, const mxArray *array) { record(op, array); }
 
 static size_t elementSize(standinClass cls) {
   switch (cls) {
-    case standinDouble: return 8;
-    case standinSingle: return 4;
-    case standinInt32: return 4;
-    case standinLogical: return 1;
-    case standinChar: return 2;
-    default: return 0;
+    case standinDouble:
+      return 8;
+    case standinSingle:
+      return 4;
+    case standinInt32:
+      return 4;
+    case standinLogical:
+      return 1;
+    case standinChar:
+      return 2;
+    default:
+      return 0;
   }
 }
 

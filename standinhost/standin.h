@@ -48,7 +48,7 @@ typedef enum {
 
 typedef struct {
   standinOp op;
-  const mxArray *array;  // the array asked about, or the one created
+  const mxArray *array;           // the array asked about, or the one created
   int rows, columns, complexity;  // arguments of mxCreateDoubleMatrix
 } standinCall;
 

@@ -54,12 +54,33 @@ std::vector<double> dataOf(const mxArray *array) {
   return std::vector<double>(p, p + mxGetM(array) * mxGetN(array));
 }
 
-mxArray *randomArgument(int rows, int columns, unsigned seed) {
-  std::mt19937 rng(seed);
+std::ostream &operator<<(std::ostream &os, const ArgumentSpec &spec) {
+  static const char *names[] = {"double", "single", "int32", "logical", "char", "cell", "struct"};
+  return os << spec.rows << "x" << spec.columns << (spec.sparse ? " sparse" : "")
+            << (spec.complex ? " complex " : " ") << names[spec.cls];
+}
+
+std::vector<const mxArray *> makeArguments(const std::vector<ArgumentSpec> &specs, unsigned seed) {
+  // Separate generators, so that real parts do not depend on which arguments are complex.
+  std::mt19937 rng(seed), imagRng(seed + 1);
   std::uniform_real_distribution<double> value(-500.0, 500.0);
-  std::vector<double> values(static_cast<size_t>(rows) * columns);
-  for (double &v : values) v = value(rng);
-  mxArray *array = standinCreateDouble(rows, columns, values.data());
-  standinProtect(array);
-  return array;
+  std::vector<const mxArray *> args;
+  for (const ArgumentSpec &s : specs) {
+    // A sparse array stores a single element, fewer than its shape suggests.
+    mxArray *a = standinCreate(s.cls, s.rows, s.columns, s.complex, s.sparse, 1);
+    if (s.cls == standinDouble) {
+      int stored = s.sparse ? 1 : s.rows * s.columns;
+      double *re = mxGetPr(a);
+      for (int e = 0; e < stored; ++e) re[e] = value(rng);
+      if (s.complex)
+        for (int e = 0; e < stored; ++e) standinImag(a)[e] = value(imagRng);
+    }
+    standinProtect(a);
+    args.push_back(a);
+  }
+  return args;
+}
+
+void destroyArguments(const std::vector<const mxArray *> &args) {
+  for (const mxArray *a : args) standinDestroy(const_cast<mxArray *>(a));
 }

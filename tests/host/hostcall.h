@@ -2,6 +2,7 @@
 #ifndef TESTS_HOST_HOSTCALL_H
 #define TESTS_HOST_HOSTCALL_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ mexFunctionType loadDeliverable(const std::string &name);
 struct HostCall {
   bool raisedError = false;
   std::string message;
-  mxArray *result = nullptr;  // plhs[0] after the call
+  mxArray *result = nullptr;     // plhs[0] after the call
   std::vector<standinCall> log;  // every host operation made during the call
 };
 
@@ -24,10 +25,20 @@ HostCall callDeliverable(mexFunctionType fn, int nlhs, const std::vector<const m
 // The operations of a log, for comparing call sequences.
 std::vector<standinOp> operations(const std::vector<standinCall> &log);
 
+// The real data of a double array.
 std::vector<double> dataOf(const mxArray *array);
 
-// A full double array of the given shape filled with values from a fixed-seed generator,
-// its data made read-only.
-mxArray *randomArgument(int rows, int columns, unsigned seed);
+// The shape and kind of an argument; its data, when numeric, comes from a fixed-seed
+// generator, and is made read-only once filled.
+struct ArgumentSpec {
+  standinClass cls;
+  int rows, columns;
+  bool complex = false;
+  bool sparse = false;
+};
+std::ostream &operator<<(std::ostream &os, const ArgumentSpec &spec);
+
+std::vector<const mxArray *> makeArguments(const std::vector<ArgumentSpec> &specs, unsigned seed);
+void destroyArguments(const std::vector<const mxArray *> &args);
 
 #endif

@@ -1,0 +1,147 @@
+// Valid calls of every deliverable through the stand-in host: the host calls made, in
+// order; the one result; arguments left as they were; only real parts read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "designrows.h"
+#include "hostcall.h"
+#include "pencilcoefficients.h"
+
+namespace {
+
+constexpr int R = -1;  // the result, in place of an argument index
+struct HostOp {
+  standinOp op;
+  int target;  // argument index, or R
+};
+
+using Kernel = std::vector<double> (*)(const std::vector<std::vector<double>> &args);
+
+struct ValidCall {
+  const char *deliverable;
+  std::vector<ArgumentSpec> args;
+  std::vector<HostOp> hostCalls;
+  int resultRows, resultColumns;
+  Kernel kernel;  // the expected result from the arguments' data
+};
+
+void PrintTo(const ValidCall &c, std::ostream *os) {
+  *os << c.deliverable;
+  for (const ArgumentSpec &a : c.args) *os << " (" << a << ")";
+}
+
+const ArgumentSpec U6x5{standinDouble, 6, 5}, U6x0{standinDouble, 6, 0};
+const ArgumentSpec M3x3{standinDouble, 3, 3}, V9x1{standinDouble, 9, 1}, V1x9{standinDouble, 1, 9};
+const ArgumentSpec M4x4{standinDouble, 4, 4};
+
+std::vector<double> kronrowsKernel(const std::vector<std::vector<double>> &args) {
+  int N = static_cast<int>(args[0].size() / 6);
+  std::vector<double> D(9 * N);
+  designRows(args[0].data(), N, D.data());
+  return D;
+}
+
+std::vector<double> pencildetKernel(const std::vector<std::vector<double>> &args) {
+  std::vector<double> c(4);
+  pencilCoefficients(args[0].data(), args[1].data(), c.data());
+  return c;
+}
+
+const std::vector<HostOp> kronrowsCalls = {
+    {opIsDouble, 0}, {opIsSparse, 0},           {opGetM, 0},   {opGetPr, 0},
+    {opGetN, 0},     {opCreateDoubleMatrix, R}, {opGetData, R}};
+const std::vector<HostOp> pencildetCalls = {
+    {opIsDouble, 0}, {opIsSparse, 0}, {opGetNumberOfElements, 0},
+    {opIsDouble, 1}, {opIsSparse, 1}, {opGetNumberOfElements, 1},
+    {opGetPr, 0},    {opGetPr, 1},    {opCreateDoubleMatrix, R},
+    {opGetPr, R}};
+
+const ValidCall validCalls[] = {
+    {"kronrows", {U6x5}, kronrowsCalls, 5, 9, kronrowsKernel},
+    {"kronrows", {U6x0}, kronrowsCalls, 0, 9, kronrowsKernel},
+    {"pencildet", {M3x3, M3x3}, pencildetCalls, 4, 1, pencildetKernel},
+    {"pencildet", {V9x1, V1x9}, pencildetCalls, 4, 1, pencildetKernel},
+    {"pencildet", {M4x4, M3x3, M3x3}, pencildetCalls, 4, 1, pencildetKernel},
+};
+
+class ValidCalls : public ::testing::TestWithParam<ValidCall> {
+ protected:
+  void SetUp() override {
+    fn = loadDeliverable(GetParam().deliverable);
+    ASSERT_NE(fn, nullptr);
+    args = makeArguments(GetParam().args, 11);
+    for (const mxArray *a : args)
+      if (mxGetPr(a)) before.push_back(dataOf(a));
+  }
+  void TearDown() override { destroyArguments(args); }
+
+  void expectShape(const HostCall &call) {
+    ASSERT_FALSE(call.raisedError) << call.message;
+    ASSERT_NE(call.result, nullptr);
+    EXPECT_EQ(mxGetM(call.result), GetParam().resultRows);
+    EXPECT_EQ(mxGetN(call.result), GetParam().resultColumns);
+  }
+
+  mexFunctionType fn = nullptr;
+  std::vector<const mxArray *> args;
+  std::vector<std::vector<double>> before;
+};
+
+TEST_P(ValidCalls, MakesTheHostCallsInOrderAndReturnsTheKernelResult) {
+  HostCall call = callDeliverable(fn, 1, args);
+  expectShape(call);
+  const std::vector<HostOp> &expected = GetParam().hostCalls;
+  ASSERT_EQ(call.log.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(call.log[i].op, expected[i].op) << "call " << i;
+    const mxArray *target = expected[i].target == R ? call.result : args[expected[i].target];
+    EXPECT_EQ(call.log[i].array, target) << "call " << i;
+    if (expected[i].op == opCreateDoubleMatrix) {
+      EXPECT_EQ(call.log[i].rows, GetParam().resultRows);
+      EXPECT_EQ(call.log[i].columns, GetParam().resultColumns);
+      EXPECT_EQ(call.log[i].complexity, mxREAL);
+    }
+  }
+  std::vector<double> expectedData = GetParam().kernel(before);
+  std::vector<double> got = dataOf(call.result);
+  ASSERT_EQ(got.size(), expectedData.size());
+  EXPECT_EQ(0, std::memcmp(got.data(), expectedData.data(), got.size() * sizeof(double)));
+  standinDestroy(call.result);
+}
+
+TEST_P(ValidCalls, StoresTheResultWhenNoOutputIsAskedFor) {
+  HostCall call = callDeliverable(fn, 0, args);
+  expectShape(call);
+  standinDestroy(call.result);
+}
+
+// The arguments' data is read-only: a write would fault. Their values are compared too.
+TEST_P(ValidCalls, LeavesTheArgumentsUnchanged) {
+  HostCall call = callDeliverable(fn, 1, args);
+  expectShape(call);
+  for (size_t a = 0; a < before.size(); ++a) {
+    std::vector<double> after = dataOf(args[a]);
+    EXPECT_EQ(0, std::memcmp(after.data(), before[a].data(), after.size() * sizeof(double)));
+  }
+  standinDestroy(call.result);
+}
+
+TEST_P(ValidCalls, ReadsOnlyTheRealPartsOfComplexArguments) {
+  std::vector<ArgumentSpec> complexSpecs = GetParam().args;
+  for (ArgumentSpec &s : complexSpecs) s.complex = true;
+  std::vector<const mxArray *> complexArgs = makeArguments(complexSpecs, 11);
+  HostCall real = callDeliverable(fn, 1, args);
+  HostCall complex = callDeliverable(fn, 1, complexArgs);
+  expectShape(complex);
+  std::vector<double> a = dataOf(real.result), b = dataOf(complex.result);
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(double)));
+  standinDestroy(real.result);
+  standinDestroy(complex.result);
+  destroyArguments(complexArgs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ValidCalls, ::testing::ValuesIn(validCalls));
+
+}  // namespace
