@@ -20,7 +20,7 @@
 %   See also PENCILDET, EPIERR, KRON.
 
 %!test
-%! rand ("seed", 1);
+%! rand ("seed", 1); randn ("seed", 1);
 %! U = [randn(2, 20) * 100; rand(1, 20) + 0.5; randn(2, 20) * 100; rand(1, 20) + 0.5];
 %! D = kronrows (U);
 %! assert (size (D), [20, 9]);

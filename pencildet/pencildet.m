@@ -37,13 +37,13 @@
 
 %!test
 %! ## Against det at four points, for random real pencils.
-%! rand ("seed", 2);
+%! randn ("seed", 2);
 %! for trial = 1:50
-%!   A = randn (3); B = randn (3);
-%!   c = pencildet (A, B);
+%!   P = randn (3); Q = randn (3);
+%!   c = pencildet (P, Q);
 %!   for t = [-1.5, 0.3, 1, 2.5]
-%!     scale = norm (B + t * (A - B)) ^ 3;
-%!     assert (polyval (flipud (c), t), det (B + t * (A - B)), 1e-13 * scale);
+%!     scale = ((norm (P) + norm (Q)) * max (1, abs (t))) ^ 3;
+%!     assert (polyval (flipud (c), t), det (Q + t * (P - Q)), 1e-14 * scale);
 %!   endfor
 %! endfor
 
@@ -52,7 +52,7 @@
 %! assert (all (isnan (pencildet (A, Bnan))));
 %! Anan = A; Anan(3, 1) = NaN;
 %! c = pencildet (Anan, B);
-%! assert (c(1), det (B));
+%! assert (c(1), det (B));   # exactly 0: B is singular with integer entries
 %! assert (all (isnan (c(2:4))));
 
 %!test
