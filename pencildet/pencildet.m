@@ -52,7 +52,7 @@
 %! assert (all (isnan (pencildet (A, Bnan))));
 %! Anan = A; Anan(3, 1) = NaN;
 %! c = pencildet (Anan, B);
-%! assert (c(1), det (B));   # exactly 0: B is singular with integer entries
+%! assert (c(1), 0);   # det (B), exact: B is singular with integer entries
 %! assert (all (isnan (c(2:4))));
 
 %!test
