@@ -48,6 +48,17 @@ const InvalidCall invalidCalls[] = {
     {"pencildet", {M3x3, {standinDouble, 3, 3, false, true}}, "B must be a full double matrix"},
     {"pencildet", {M3x3, {standinDouble, 8, 1}}, "B must have at least nine elements"},
     {"pencildet", {M3x3, {standinDouble, 0, 0}}, "B must have at least nine elements"},
+
+    {"cubsolve", {}, "One argument is needed"},
+    {"cubsolve", {{standinSingle, 1, 4}}, "p must be a full double array"},
+    {"cubsolve", {{standinInt32, 1, 4}}, "p must be a full double array"},
+    {"cubsolve", {{standinLogical, 1, 4}}, "p must be a full double array"},
+    {"cubsolve", {{standinChar, 1, 4}}, "p must be a full double array"},
+    {"cubsolve", {{standinCell, 1, 4}}, "p must be a full double array"},
+    {"cubsolve", {{standinStruct, 1, 1}}, "p must be a full double array"},
+    {"cubsolve", {{standinDouble, 1, 4, false, true}}, "p must be a full double array"},
+    {"cubsolve", {{standinDouble, 1, 3}}, "p must have at least four elements"},
+    {"cubsolve", {{standinDouble, 0, 4}}, "p must have at least four elements"},
 };
 
 class InvalidCalls : public ::testing::TestWithParam<InvalidCall> {};

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "cubicrealroots.h"
 #include "designrows.h"
 #include "hostcall.h"
 #include "pencilcoefficients.h"
@@ -22,8 +23,8 @@ struct ValidCall {
   const char *deliverable;
   std::vector<ArgumentSpec> args;
   std::vector<HostOp> hostCalls;
-  int resultRows, resultColumns;
-  Kernel kernel;  // the expected result from the arguments' data
+  int resultRows, resultColumns;  // resultRows < 0: as many as the kernel gives
+  Kernel kernel;                  // the expected result from the arguments' data
 };
 
 void PrintTo(const ValidCall &c, std::ostream *os) {
@@ -48,6 +49,12 @@ std::vector<double> pencildetKernel(const std::vector<std::vector<double>> &args
   return c;
 }
 
+std::vector<double> cubsolveKernel(const std::vector<std::vector<double>> &args) {
+  double roots[3];
+  int n = cubicRealRoots(args[0].data(), roots);
+  return std::vector<double>(roots, roots + n);
+}
+
 const std::vector<HostOp> kronrowsCalls = {
     {opIsDouble, 0}, {opIsSparse, 0},           {opGetM, 0},   {opGetPr, 0},
     {opGetN, 0},     {opCreateDoubleMatrix, R}, {opGetData, R}};
@@ -56,6 +63,9 @@ const std::vector<HostOp> pencildetCalls = {
     {opIsDouble, 1}, {opIsSparse, 1}, {opGetNumberOfElements, 1},
     {opGetPr, 0},    {opGetPr, 1},    {opCreateDoubleMatrix, R},
     {opGetPr, R}};
+const std::vector<HostOp> cubsolveCalls = {
+    {opIsDouble, 0}, {opIsSparse, 0},           {opGetNumberOfElements, 0},
+    {opGetPr, 0},    {opCreateDoubleMatrix, R}, {opGetPr, R}};
 
 const ValidCall validCalls[] = {
     {"kronrows", {U6x5}, kronrowsCalls, 5, 9, kronrowsKernel},
@@ -63,6 +73,9 @@ const ValidCall validCalls[] = {
     {"pencildet", {M3x3, M3x3}, pencildetCalls, 4, 1, pencildetKernel},
     {"pencildet", {V9x1, V1x9}, pencildetCalls, 4, 1, pencildetKernel},
     {"pencildet", {M4x4, M3x3, M3x3}, pencildetCalls, 4, 1, pencildetKernel},
+    {"cubsolve", {{standinDouble, 1, 4}}, cubsolveCalls, -1, 1, cubsolveKernel},
+    {"cubsolve", {{standinDouble, 4, 1}}, cubsolveCalls, -1, 1, cubsolveKernel},
+    {"cubsolve", {{standinDouble, 2, 3}, M3x3}, cubsolveCalls, -1, 1, cubsolveKernel},
 };
 
 class ValidCalls : public ::testing::TestWithParam<ValidCall> {
@@ -71,42 +84,44 @@ class ValidCalls : public ::testing::TestWithParam<ValidCall> {
     fn = loadDeliverable(GetParam().deliverable);
     ASSERT_NE(fn, nullptr);
     args = makeArguments(GetParam().args, 11);
-    for (const mxArray *a : args)
-      if (mxGetPr(a)) before.push_back(dataOf(a));
+    for (const mxArray *a : args) before.push_back(dataOf(a));
+    expected = GetParam().kernel(before);
+    rows = GetParam().resultRows >= 0 ? GetParam().resultRows : static_cast<int>(expected.size());
   }
   void TearDown() override { destroyArguments(args); }
 
   void expectShape(const HostCall &call) {
     ASSERT_FALSE(call.raisedError) << call.message;
     ASSERT_NE(call.result, nullptr);
-    EXPECT_EQ(mxGetM(call.result), GetParam().resultRows);
+    EXPECT_EQ(mxGetM(call.result), rows);
     EXPECT_EQ(mxGetN(call.result), GetParam().resultColumns);
   }
 
   mexFunctionType fn = nullptr;
   std::vector<const mxArray *> args;
   std::vector<std::vector<double>> before;
+  std::vector<double> expected;  // the kernel's result
+  int rows = 0;
 };
 
 TEST_P(ValidCalls, MakesTheHostCallsInOrderAndReturnsTheKernelResult) {
   HostCall call = callDeliverable(fn, 1, args);
   expectShape(call);
-  const std::vector<HostOp> &expected = GetParam().hostCalls;
-  ASSERT_EQ(call.log.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(call.log[i].op, expected[i].op) << "call " << i;
-    const mxArray *target = expected[i].target == R ? call.result : args[expected[i].target];
+  const std::vector<HostOp> &hostCalls = GetParam().hostCalls;
+  ASSERT_EQ(call.log.size(), hostCalls.size());
+  for (size_t i = 0; i < hostCalls.size(); ++i) {
+    EXPECT_EQ(call.log[i].op, hostCalls[i].op) << "call " << i;
+    const mxArray *target = hostCalls[i].target == R ? call.result : args[hostCalls[i].target];
     EXPECT_EQ(call.log[i].array, target) << "call " << i;
-    if (expected[i].op == opCreateDoubleMatrix) {
-      EXPECT_EQ(call.log[i].rows, GetParam().resultRows);
+    if (hostCalls[i].op == opCreateDoubleMatrix) {
+      EXPECT_EQ(call.log[i].rows, rows);
       EXPECT_EQ(call.log[i].columns, GetParam().resultColumns);
       EXPECT_EQ(call.log[i].complexity, mxREAL);
     }
   }
-  std::vector<double> expectedData = GetParam().kernel(before);
   std::vector<double> got = dataOf(call.result);
-  ASSERT_EQ(got.size(), expectedData.size());
-  EXPECT_EQ(0, std::memcmp(got.data(), expectedData.data(), got.size() * sizeof(double)));
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_EQ(0, std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)));
   standinDestroy(call.result);
 }
 

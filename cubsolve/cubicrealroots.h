@@ -1,0 +1,11 @@
+#ifndef CUBSOLVE_CUBICREALROOTS_H
+#define CUBSOLVE_CUBICREALROOTS_H
+
+// Finds the real roots of a*x^3 + b*x^2 + c*x + d = 0, p = {a, b, c, d}, in closed form.
+// Writes them to roots[0..n-1] and returns n: 1 or 3 for a cubic (three real roots, a repeated
+// one listed as often as it occurs, in the order of the trigonometric formulas, unsorted);
+// for a = 0 with b, c, d finite, the 0, 1 or 2 real roots of the lower-degree polynomial in
+// ascending order.
+int cubicRealRoots(const double *p, double *roots);
+
+#endif

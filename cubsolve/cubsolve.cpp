@@ -1,0 +1,17 @@
+// r = cubsolve(p): the real roots of p(1)*x^3 + p(2)*x^2 + p(3)*x + p(4).
+#include "argcheck.h"
+#include "cubicrealroots.h"
+#include "mexapi.h"
+
+void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  requireArgument(nrhs, 0, "One argument is needed: p, the coefficients [a, b, c, d].");
+  requireFullDouble(prhs[0], "p must be a full double array.");
+  requireMinElements(prhs[0], 4, "p must have at least four elements: a, b, c, d.");
+
+  const double *p = mxGetPr(prhs[0]);
+  double roots[3];
+  int n = cubicRealRoots(p, roots);
+  plhs[0] = mxCreateDoubleMatrix(n, 1, mxREAL);
+  double *out = mxGetPr(plhs[0]);
+  for (int i = 0; i < n; ++i) out[i] = roots[i];
+}

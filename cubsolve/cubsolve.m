@@ -1,0 +1,105 @@
+%CUBSOLVE  Real roots of a cubic, in closed form.
+%   R = CUBSOLVE(P) returns the real roots of P(1)*x^3 + P(2)*x^2 + P(3)*x + P(4), the
+%   coefficient order that ROOTS takes. P is a full double array with at least four
+%   elements, of which the first four are read whatever its shape (complex: real parts).
+%
+%   R is a column, not sorted:
+%   - 1-by-1 when the cubic has one real root (Cardano's formula);
+%   - 3-by-1 when it has three (the trigonometric form), a repeated root listed as often
+%     as it occurs. When the constant term G of the depressed cubic is positive the order
+%     is smallest, largest, middle; otherwise largest, smallest, middle.
+%   Which of the two shapes a cubic with a double root gets depends on the sign of a
+%   rounded quantity: (x - 1)^2*(x + 2) gives three roots, (x - 1)*(x - 2)^2 only one.
+%   A NaN coefficient gives three NaN. No iteration refines the roots.
+%
+%   Degenerate cubics:
+%   - a triple root, as in x^3 or (x - 1)^3, is returned three times;
+%   - P(1) = 0 (with finite P(2:4)): the real roots of P(2)*x^2 + P(3)*x + P(4) in
+%     ascending order: 2-by-1 (a double root twice), 1-by-1 for a linear polynomial, or
+%     0-by-1 when there is no real root.
+%
+%   With C = PENCILDET(A, B), CUBSOLVE(C) gives the x that make A + (x - 1)*B singular:
+%   the candidates of the seven-point method.
+%
+%   Example:
+%       cubsolve([1 -6 11 -6])     % [3; 1; 2]
+%
+%   See also PENCILDET, ROOTS.
+
+%!assert (cubsolve ([1 0 0 -1]), 1)
+%!assert (cubsolve ([1 0 0 -8]), 2)
+%!assert (cubsolve ([1 0 0 -1000]), 9.999999999999998)
+%!assert (cubsolve ([1 0 -3 2]), [-2; 1.0000000000000018; 1.0000000000000018])
+%!assert (cubsolve ([1 0 0 -2e-200]), [0; 0; 0])
+%!assert (cubsolve ([1 -6 11 -6]), [3; 1; 2], 1e-14)
+%!assert (cubsolve ([2 -4 -22 24]), [-3; 4; 1], 1e-14)
+%!assert (cubsolve ([-1 6 -11 6]), cubsolve ([1 -6 11 -6]))
+%!assert (cubsolve ([1 1 1 1]), -1, 1e-15)
+%!assert (cubsolve ([1 -5 8 -4]), 1, 1e-15)
+%!test
+%! r = cubsolve ([1 0 -1 0]);
+%! assert (r(1:2), [1; -1], 1e-15);
+%! assert (abs (r(3) + 1.1e-15) < 1e-16);
+%!assert (cubsolve ([1; 0; 0; -8]), 2)
+%!assert (cubsolve ([1 0; 0 -8]), 2)
+%!assert (cubsolve ([1 0 0 -8 99]), 2)
+%!assert (cubsolve ([1 0 0 -8] + 3i), 2)
+%!test
+%! for k = 1:4
+%!   p = [1 -6 11 -6]; p(k) = NaN;
+%!   r = cubsolve (p);
+%!   assert (size (r), [3, 1]);
+%!   assert (all (isnan (r)));
+%! endfor
+
+## Degenerate cubics.
+%!assert (cubsolve ([1 0 0 1]), -1)
+%!assert (cubsolve ([1 3 3 2]), -2)
+%!assert (cubsolve ([1 0 0 0]), [0; 0; 0])
+%!assert (cubsolve ([1 -3 3 -1]), [1; 1; 1])
+%!assert (cubsolve ([0 1 -3 2]), [1; 2])
+%!assert (cubsolve ([0 1 2 1]), [-1; -1])
+%!assert (cubsolve ([0 1 0 1]), zeros (0, 1))
+%!assert (cubsolve ([0 0 2 -4]), 2)
+%!assert (cubsolve ([0 0 0 5]), zeros (0, 1))
+%!assert (all (isnan (cubsolve ([0 NaN 1 1]))))
+%!test
+%! ## Small c: Cardano's cube root of G - T cancelled here; compare with roots().
+%! p = [1 0 9e-10 2];
+%! r = cubsolve (p);
+%! ref = roots (p);
+%! ref = real (ref(abs (imag (ref)) < 1e-6));
+%! assert (r, ref, 4 * eps * abs (ref));
+%!test
+%! rand ("seed", 4);
+%! for trial = 1:200
+%!   c = 10 ^ (-6 * rand ()); d = 20 * rand () - 10;
+%!   r = cubsolve ([1 0 c d]);
+%!   ref = roots ([1 0 c d]);
+%!   ref = real (ref(abs (imag (ref)) < 1e-9 * abs (ref)));
+%!   assert (r, ref, 1e-13 * max (1, abs (ref)));
+%! endfor
+
+## The seven-point chain: every root makes A + (x - 1)*B singular.
+%!test
+%! randn ("seed", 6);
+%! for trial = 1:200
+%!   A = randn (3); B = randn (3);
+%!   for x = cubsolve (pencildet (A, B))'
+%!     M = A + (x - 1) * B;
+%!     s = svd (M);
+%!     assert (s(3) / s(1) < 1e-9);
+%!   endfor
+%! endfor
+
+%!error <One argument is needed> cubsolve ()
+%!error <p must be a full double array> cubsolve (single ([1 2 3 4]))
+%!error <p must be a full double array> cubsolve (int32 ([1 2 3 4]))
+%!error <p must be a full double array> cubsolve (true (1, 4))
+%!error <p must be a full double array> cubsolve ('abcd')
+%!error <p must be a full double array> cubsolve ({1, 2, 3, 4})
+%!error <p must be a full double array> cubsolve (struct ('a', 1))
+%!error <p must be a full double array> cubsolve (sparse ([1 2 3 4]))
+%!error <p must have at least four elements> cubsolve ([1 2 3])
+%!error <p must have at least four elements> cubsolve ([])
+%!assert (cubsolve ([1 0 0 -1]), 1)
