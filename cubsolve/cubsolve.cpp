@@ -4,7 +4,7 @@
 #include "mexapi.h"
 
 void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-  requireArgument(nrhs, 0, "One argument is needed: p, the coefficients [a, b, c, d].");
+  requireArguments(nrhs, 1, "One argument is needed: p, the coefficients [a, b, c, d].");
   requireFullDouble(prhs[0], "p must be a full double array.");
   requireMinElements(prhs[0], 4, "p must have at least four elements: a, b, c, d.");
 

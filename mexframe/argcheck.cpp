@@ -1,17 +1,29 @@
 #include "argcheck.h"
 
-void requireArgument(int nrhs, int index, const char *message) {
-  if (nrhs <= index) mexErrMsgTxt(message);
+#include <stdio.h>
+
+void requireArguments(int nrhs, int count, const char *message) {
+  if (nrhs < count) mexErrMsgTxt(message);
 }
 
 void requireFullDouble(const mxArray *array, const char *message) {
   if (!mxIsDouble(array) || mxIsSparse(array)) mexErrMsgTxt(message);
 }
 
-void requireRows(const mxArray *array, int rows, const char *message) {
-  if (mxGetM(array) != rows) mexErrMsgTxt(message);
-}
-
 void requireMinElements(const mxArray *array, int count, const char *message) {
   if (mxGetNumberOfElements(array) < count) mexErrMsgTxt(message);
+}
+
+void requireCorrespondences(const mxArray *U) {
+  requireFullDouble(U, "U must be a full double matrix.");
+  if (mxGetM(U) != 6)
+    mexErrMsgTxt("U must have 6 rows: x1, y1, w1, x2, y2, w2 of each correspondence.");
+}
+
+void requireMatrix3x3(const mxArray *array, const char *name) {
+  char message[96];
+  snprintf(message, sizeof message, "%s must be a full double matrix.", name);
+  requireFullDouble(array, message);
+  snprintf(message, sizeof message, "%s must have at least nine elements (a 3-by-3 matrix).", name);
+  requireMinElements(array, 9, message);
 }

@@ -4,11 +4,9 @@
 #include "pencilcoefficients.h"
 
 void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-  requireArgument(nrhs, 1, "Two arguments are needed: A and B, 3-by-3 double matrices.");
-  requireFullDouble(prhs[0], "A must be a full double matrix.");
-  requireMinElements(prhs[0], 9, "A must have at least nine elements (a 3-by-3 matrix).");
-  requireFullDouble(prhs[1], "B must be a full double matrix.");
-  requireMinElements(prhs[1], 9, "B must have at least nine elements (a 3-by-3 matrix).");
+  requireArguments(nrhs, 2, "Two arguments are needed: A and B, 3-by-3 double matrices.");
+  requireMatrix3x3(prhs[0], "A");
+  requireMatrix3x3(prhs[1], "B");
 
   const double *A = mxGetPr(prhs[0]);
   const double *B = mxGetPr(prhs[1]);

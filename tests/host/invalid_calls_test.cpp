@@ -19,7 +19,7 @@ void PrintTo(const InvalidCall &c, std::ostream *os) {
   *os << " ) -> " << c.message;
 }
 
-const ArgumentSpec M3x3{standinDouble, 3, 3};
+const ArgumentSpec M3x3{standinDouble, 3, 3}, U6x4{standinDouble, 6, 4};
 
 const InvalidCall invalidCalls[] = {
     {"kronrows", {}, "One argument is needed"},
@@ -59,6 +59,22 @@ const InvalidCall invalidCalls[] = {
     {"cubsolve", {{standinDouble, 1, 4, false, true}}, "p must be a full double array"},
     {"cubsolve", {{standinDouble, 1, 3}}, "p must have at least four elements"},
     {"cubsolve", {{standinDouble, 0, 4}}, "p must have at least four elements"},
+
+    {"epierr", {}, "Two arguments are needed"},
+    {"epierr", {M3x3}, "Two arguments are needed"},
+    {"epierr", {{standinSingle, 3, 3}, U6x4}, "F must be a full double matrix"},
+    {"epierr", {{standinLogical, 3, 3}, U6x4}, "F must be a full double matrix"},
+    {"epierr", {{standinCell, 3, 3}, U6x4}, "F must be a full double matrix"},
+    {"epierr", {{standinDouble, 3, 3, false, true}, U6x4}, "F must be a full double matrix"},
+    {"epierr", {{standinDouble, 1, 8}, U6x4}, "F must have at least nine elements"},
+    {"epierr", {M3x3, {standinSingle, 6, 4}}, "U must be a full double matrix"},
+    {"epierr", {M3x3, {standinInt32, 6, 4}}, "U must be a full double matrix"},
+    {"epierr", {M3x3, {standinChar, 6, 4}}, "U must be a full double matrix"},
+    {"epierr", {M3x3, {standinStruct, 1, 1}}, "U must be a full double matrix"},
+    {"epierr", {M3x3, {standinDouble, 6, 4, false, true}}, "U must be a full double matrix"},
+    {"epierr", {M3x3, {standinDouble, 5, 4}}, "U must have 6 rows"},
+    {"epierr", {M3x3, {standinDouble, 7, 4}}, "U must have 6 rows"},
+    {"epierr", {M3x3, {standinDouble, 0, 0}}, "U must have 6 rows"},
 };
 
 class InvalidCalls : public ::testing::TestWithParam<InvalidCall> {};

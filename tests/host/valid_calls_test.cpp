@@ -8,6 +8,7 @@
 #include "designrows.h"
 #include "hostcall.h"
 #include "pencilcoefficients.h"
+#include "sampsonerrors.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ std::vector<double> cubsolveKernel(const std::vector<std::vector<double>> &args)
   return std::vector<double>(roots, roots + n);
 }
 
+std::vector<double> epierrKernel(const std::vector<std::vector<double>> &args) {
+  int N = static_cast<int>(args[1].size() / 6);
+  std::vector<double> err(N);
+  sampsonErrors(args[0].data(), args[1].data(), N, err.data());
+  return err;
+}
+
 const std::vector<HostOp> kronrowsCalls = {
     {opIsDouble, 0}, {opIsSparse, 0},           {opGetM, 0},   {opGetPr, 0},
     {opGetN, 0},     {opCreateDoubleMatrix, R}, {opGetData, R}};
@@ -66,6 +74,17 @@ const std::vector<HostOp> pencildetCalls = {
 const std::vector<HostOp> cubsolveCalls = {
     {opIsDouble, 0}, {opIsSparse, 0},           {opGetNumberOfElements, 0},
     {opGetPr, 0},    {opCreateDoubleMatrix, R}, {opGetPr, R}};
+const std::vector<HostOp> epierrCalls = {{opIsDouble, 0},
+                                         {opIsSparse, 0},
+                                         {opGetNumberOfElements, 0},
+                                         {opIsDouble, 1},
+                                         {opIsSparse, 1},
+                                         {opGetM, 1},
+                                         {opGetPr, 0},
+                                         {opGetPr, 1},
+                                         {opGetN, 1},
+                                         {opCreateDoubleMatrix, R},
+                                         {opGetData, R}};
 
 const ValidCall validCalls[] = {
     {"kronrows", {U6x5}, kronrowsCalls, 5, 9, kronrowsKernel},
@@ -76,6 +95,9 @@ const ValidCall validCalls[] = {
     {"cubsolve", {{standinDouble, 1, 4}}, cubsolveCalls, -1, 1, cubsolveKernel},
     {"cubsolve", {{standinDouble, 4, 1}}, cubsolveCalls, -1, 1, cubsolveKernel},
     {"cubsolve", {{standinDouble, 2, 3}, M3x3}, cubsolveCalls, -1, 1, cubsolveKernel},
+    {"epierr", {M3x3, U6x5}, epierrCalls, 1, 5, epierrKernel},
+    {"epierr", {V9x1, U6x0}, epierrCalls, 1, 0, epierrKernel},
+    {"epierr", {M4x4, U6x5, M3x3}, epierrCalls, 1, 5, epierrKernel},
 };
 
 class ValidCalls : public ::testing::TestWithParam<ValidCall> {

@@ -1,0 +1,18 @@
+// err = epierr(F, U): the Sampson error of every correspondence of U against F.
+#include "argcheck.h"
+#include "mexapi.h"
+#include "sampsonerrors.h"
+
+void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  requireArguments(nrhs, 2,
+                   "Two arguments are needed: F, a 3-by-3 matrix, and U, a 6-by-N double "
+                   "matrix of correspondences.");
+  requireMatrix3x3(prhs[0], "F");
+  requireCorrespondences(prhs[1]);
+
+  const double *F = mxGetPr(prhs[0]);
+  const double *U = mxGetPr(prhs[1]);
+  int N = mxGetN(prhs[1]);
+  plhs[0] = mxCreateDoubleMatrix(1, N, mxREAL);
+  sampsonErrors(F, U, N, static_cast<double *>(mxGetData(plhs[0])));
+}

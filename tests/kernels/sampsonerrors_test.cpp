@@ -1,0 +1,86 @@
+#include "sampsonerrors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+// F holds 1..9 in storage order; u1 = (1, 0), u2 = (0, 1): l = (11, 13, 15), e = 26,
+// m = (4, 10), s = 406. Reading F transposed would give another value.
+const double counting[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+TEST(SampsonErrors, WorkedExampleWhateverTheHomogeneousRowsHold) {
+  for (double w : {1.0, 0.0, -3.0, double(NAN), double(INFINITY)}) {
+    const double U[6] = {1, 0, w, 0, 1, w};
+    double err;
+    sampsonErrors(counting, U, 1, &err);
+    EXPECT_EQ(err, 338.0 / 203.0) << "w = " << w;
+  }
+}
+
+TEST(SampsonErrors, ConstraintY1EqualsY2GivesHalfTheSquaredDifference) {
+  const double F[9] = {0, 0, 0, 0, 0, -1, 0, 1, 0};  // F(1,2) = 1, F(2,1) = -1
+  const double U[18] = {2, 3, 1, 5, 3, 1, 2, 3, 1, 5, 4, 1, -7, 10, 1, 100, 0.5, 1};
+  double err[3];
+  sampsonErrors(F, U, 3, err);
+  EXPECT_EQ(err[0], 0.0);
+  EXPECT_FALSE(std::signbit(err[0]));
+  EXPECT_EQ(err[1], 0.5);
+  EXPECT_EQ(err[2], 45.125);
+}
+
+TEST(SampsonErrors, NoCorrespondencesTouchNothing) {
+  // Any access through a null pointer would crash.
+  sampsonErrors(counting, nullptr, 0, nullptr);
+}
+
+TEST(SampsonErrors, DegenerateMatrices) {
+  const double U[12] = {1, 2, 1, 3, 4, 1, -5, 0.5, 1, 7, -2, 1};
+  const double zero[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const double corner[9] = {0, 0, 0, 0, 0, 0, 0, 0, 2.5};  // only F(3,3): s = 0, e != 0
+  double err[2];
+  sampsonErrors(zero, U, 2, err);
+  EXPECT_TRUE(std::isnan(err[0]) && std::isnan(err[1]));
+  sampsonErrors(corner, U, 2, err);
+  EXPECT_EQ(err[0], INFINITY);
+  EXPECT_EQ(err[1], INFINITY);
+}
+
+std::vector<double> randomValues(int count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> value(-100.0, 100.0);
+  std::vector<double> v(count);
+  for (double &x : v) x = value(rng);
+  return v;
+}
+
+TEST(SampsonErrors, ScalingFByAPowerOfTwoChangesNoBit) {
+  const int N = 200;
+  std::vector<double> F = randomValues(9, 1), U = randomValues(6 * N, 2);
+  std::vector<double> err(N), scaledErr(N);
+  sampsonErrors(F.data(), U.data(), N, err.data());
+  for (double scale : {0.125, 2.0, 1024.0}) {
+    std::vector<double> scaled = F;
+    for (double &f : scaled) f *= scale;
+    sampsonErrors(scaled.data(), U.data(), N, scaledErr.data());
+    EXPECT_EQ(0, std::memcmp(err.data(), scaledErr.data(), N * sizeof(double))) << scale;
+  }
+}
+
+TEST(SampsonErrors, EachErrorDependsOnlyOnItsOwnColumn) {
+  const int N = 9;
+  std::vector<double> F = randomValues(9, 3), U = randomValues(6 * N, 4);
+  std::vector<double> err(N), swappedErr(N);
+  sampsonErrors(F.data(), U.data(), N, err.data());
+  std::vector<double> swapped = U;
+  std::swap_ranges(swapped.begin() + 6 * 2, swapped.begin() + 6 * 3, swapped.begin() + 6 * 7);
+  sampsonErrors(F.data(), swapped.data(), N, swappedErr.data());
+  std::swap(swappedErr[2], swappedErr[7]);
+  EXPECT_EQ(0, std::memcmp(err.data(), swappedErr.data(), N * sizeof(double)));
+}
+
+}  // namespace
