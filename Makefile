@@ -17,7 +17,11 @@ configure: deps $(BUILD)/CMakeCache.txt
 stage: configure
 	cmake --build $(BUILD) -j2
 
+# POINTS=file reaches the example through the environment, never through Octave code.
+demo: export EPIPOLAR_POINTS = $(POINTS)
+demo: export EPIPOLAR_OUTPUT = $(BUILD)/epipolar_demo.png
 demo: stage
+	@mkdir -p $(BUILD)
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); epipolar_demo"
 
 check: stage

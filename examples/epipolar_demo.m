@@ -1,19 +1,55 @@
-## The example that `make demo` runs: the seven-point chain on a synthetic scene with a
-## known fundamental matrix, every candidate scored by the Sampson error of all points.
-[U, F] = two_view_scene (100, 42);
-printf ("scene: %d correspondences from two known cameras, no noise\n", columns (U));
+## The example that `make demo` runs: a robust estimate of the fundamental matrix with the
+## four MEX functions. Without EPIPOLAR_POINTS it builds a synthetic scene with a known F,
+## pixel noise and 30 % gross outliers and compares the estimate with the truth; with
+## EPIPOLAR_POINTS naming a text file of "x1 y1 x2 y2" rows it estimates F for those.
+## The drawing goes to EPIPOLAR_OUTPUT (default build/epipolar_demo.png).
+points = getenv ("EPIPOLAR_POINTS");
+output = getenv ("EPIPOLAR_OUTPUT");
+if (isempty (output))
+  output = fullfile ("build", "epipolar_demo.png");
+endif
+threshold = 1.5 ^ 2;      # squared pixels
 
-D = kronrows (U);
-printf ("kronrows: design matrix %d-by-%d, largest |D*F(:)| / (|D| |F|) = %.1e\n", ...
-        size (D), max (abs (D * F(:))) / (norm (D) * norm (F)));
+if (isempty (points))
+  noise = 0.5;
+  [U, F_true, truth] = two_view_scene (400, 7, noise, 0.3);
+  printf ("synthetic scene: %d correspondences, %d outliers, noise %.1f px\n", ...
+          columns (U), sum (! truth), noise);
+  bounds = [0 640 0 480];
+else
+  try
+    U = read_correspondences (points);
+  catch err
+    fprintf (stderr, "%s\n", err.message);
+    exit (1);
+  end_try_catch
+  printf ("%s: %d correspondences\n", points, columns (U));
+  margin = 10;
+  bounds = [min(U([1 4], :)(:)) - margin, max(U([1 4], :)(:)) + margin, ...
+            min(U([2 5], :)(:)) - margin, max(U([2 5], :)(:)) + margin];
+endif
+if (columns (U) < 8)
+  fprintf (stderr, "at least 8 correspondences are needed, got %d\n", columns (U));
+  exit (1);
+endif
 
-sample = U(:, 1:7);
-Fs = seven_point (sample);
-printf ("seven-point chain on the first 7: kronrows -> null space (A, B) -> pencildet -> cubsolve\n");
-printf ("%d candidate(s):\n", size (Fs, 3));
-printf ("  %-10s %-22s %s\n", "candidate", "distance to true F", "median sqrt(Sampson error) [px]");
-for k = 1:size (Fs, 3)
-  Fk = Fs(:, :, k);
-  distance = min (norm (Fk - F, "fro"), norm (Fk + F, "fro"));   # up to sign
-  printf ("  %-10d %-22.2e %.3g\n", k, distance, median (sqrt (epierr (Fk, U))));
-endfor
+tic;
+[F, inlier, iterations] = ransac_fundamental (U, threshold);
+elapsed = toc;
+printf ("estimated F in %.0f ms: %d seven-point samples, %d inliers (%.1f %%) within %.1f px\n", ...
+        1000 * elapsed, iterations, sum (inlier), 100 * mean (inlier), sqrt (threshold));
+printf ("median distance of the inliers, sqrt(Sampson error): %.3f px\n", ...
+        median (sqrt (epierr (F, U(:, inlier)))));
+
+if (isempty (points))
+  found = sum (inlier & truth);
+  printf ("against the truth: recall %.1f %%, precision %.1f %%\n", ...
+          100 * found / sum (truth), 100 * found / sum (inlier));
+  printf ("median sqrt(Sampson error) of the true inliers: %.3f px under the estimate, %.3f px under the true F\n", ...
+          median (sqrt (epierr (F, U(:, truth)))), median (sqrt (epierr (F_true, U(:, truth)))));
+endif
+printf ("F (u1' * F * u2 = 0, unit norm):\n");
+printf ("  %13.6e %13.6e %13.6e\n", F');
+
+plot_two_views (U, F, inlier, output, bounds);
+printf ("drawing: %s\n", output);

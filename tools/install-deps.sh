@@ -8,6 +8,7 @@ packages=(
   libgtest-dev:i386
   octave:i386
   binutils file
+  gnuplot-nox fonts-freefont-otf
 )
 
 missing=()

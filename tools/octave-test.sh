@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs the %! tests of <name>.m in 32-bit GNU Octave against the staged MEX file.
-# Usage: octave-test.sh <toolbox-dir> <name>
+# Runs the %! tests of a function (or of a file) in 32-bit GNU Octave, with the given
+# folders on the path; fails when any test fails or none ran.
+# Usage: octave-test.sh <name-or-file> <folder>...
 set -u
-dir=$1 name=$2
+name=$1
+shift
+path=$(printf "'%s', " "$@")
 exec octave-cli --norc --no-gui -q --eval \
-  "addpath('$dir'); [n, m] = test('$name', 'quiet', stdout); exit(n != m || m == 0)"
+  "addpath(${path%, }); [n, m] = test('$name', 'quiet', stdout); exit(n != m || m == 0)"
