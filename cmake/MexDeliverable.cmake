@@ -14,7 +14,7 @@ set(MEX_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics
 
 # Objects, not an archive: mexVersion is referenced by no other object, yet must be linked.
 add_library(mexframe OBJECT ${PROJECT_SOURCE_DIR}/mexframe/mexversion.cpp
-                            ${PROJECT_SOURCE_DIR}/mexframe/argcheck.cpp)
+                            ${PROJECT_SOURCE_DIR}/mexframe/gateway.cpp)
 target_include_directories(mexframe PUBLIC ${PROJECT_SOURCE_DIR}/mexframe)
 target_compile_options(mexframe PRIVATE ${MEX_COMPILE_OPTIONS})
 set_target_properties(mexframe PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -1,6 +1,6 @@
 // r = cubsolve(p): the real roots of p(1)*x^3 + p(2)*x^2 + p(3)*x + p(4).
-#include "argcheck.h"
 #include "cubicrealroots.h"
+#include "gateway.h"
 #include "mexapi.h"
 
 void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -11,7 +11,7 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   const double *p = mxGetPr(prhs[0]);
   double roots[3];
   int n = cubicRealRoots(p, roots);
-  plhs[0] = mxCreateDoubleMatrix(n, 1, mxREAL);
+  plhs[0] = createResult(n, 1);
   double *out = mxGetPr(plhs[0]);
   for (int i = 0; i < n; ++i) out[i] = roots[i];
 }

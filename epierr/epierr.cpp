@@ -1,5 +1,5 @@
 // err = epierr(F, U): the Sampson error of every correspondence of U against F.
-#include "argcheck.h"
+#include "gateway.h"
 #include "mexapi.h"
 #include "sampsonerrors.h"
 
@@ -13,6 +13,6 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   const double *F = mxGetPr(prhs[0]);
   const double *U = mxGetPr(prhs[1]);
   int N = mxGetN(prhs[1]);
-  plhs[0] = mxCreateDoubleMatrix(1, N, mxREAL);
+  plhs[0] = createResult(1, N);
   sampsonErrors(F, U, N, static_cast<double *>(mxGetData(plhs[0])));
 }

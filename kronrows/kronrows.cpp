@@ -1,6 +1,6 @@
 // D = kronrows(U): the design matrix of the linear method, one row per correspondence.
-#include "argcheck.h"
 #include "designrows.h"
+#include "gateway.h"
 #include "mexapi.h"
 
 void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -10,7 +10,7 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
 
   const double *U = mxGetPr(prhs[0]);
   int N = mxGetN(prhs[0]);
-  plhs[0] = mxCreateDoubleMatrix(N, 9, mxREAL);
+  plhs[0] = createResult(N, 9);
   double *D = static_cast<double *>(mxGetData(plhs[0]));
   designRows(U, N, D);
 }

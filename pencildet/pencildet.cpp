@@ -1,5 +1,5 @@
 // p = pencildet(A, B): coefficients of the seven-point cubic det(B + t*(A - B)).
-#include "argcheck.h"
+#include "gateway.h"
 #include "mexapi.h"
 #include "pencilcoefficients.h"
 
@@ -10,6 +10,6 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
 
   const double *A = mxGetPr(prhs[0]);
   const double *B = mxGetPr(prhs[1]);
-  plhs[0] = mxCreateDoubleMatrix(4, 1, mxREAL);
+  plhs[0] = createResult(4, 1);
   pencilCoefficients(A, B, mxGetPr(plhs[0]));
 }

@@ -16,6 +16,9 @@ struct mxArray_tag {
 
 static standinCall callLog[standinLogCapacity];
 static int callCount;
+static bool failNextCreate;
+
+void standinFailNextCreate(void) { failNextCreate = true; }
 
 void standinClearLog(void) { callCount = 0; }
 int standinLogSize(void) { return callCount; }
@@ -119,7 +122,11 @@ bool mxIsSparse(const mxArray *array) {
 }
 
 mxArray *mxCreateDoubleMatrix(int rows, int columns, mxComplexity complexity) {
-  mxArray *array = standinCreate(standinDouble, rows, columns, complexity == mxCOMPLEX, false, 0);
+  mxArray *array = nullptr;
+  if (failNextCreate)
+    failNextCreate = false;
+  else
+    array = standinCreate(standinDouble, rows, columns, complexity == mxCOMPLEX, false, 0);
   standinCall *call = record(opCreateDoubleMatrix, array);
   call->rows = rows;
   call->columns = columns;

@@ -54,6 +54,10 @@ typedef struct {
 
 enum { standinLogCapacity = 64 };
 
+// Makes the next mxCreateDoubleMatrix fail and return a null pointer, as a host out of
+// memory might.
+void standinFailNextCreate(void);
+
 // Forgets the recorded calls; every host operation after it is recorded, in order.
 void standinClearLog(void);
 int standinLogSize(void);

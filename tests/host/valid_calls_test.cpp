@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "cubicrealroots.h"
 #include "designrows.h"
@@ -179,6 +180,58 @@ TEST_P(ValidCalls, ReadsOnlyTheRealPartsOfComplexArguments) {
   destroyArguments(complexArgs);
 }
 
+TEST_P(ValidCalls, RaisesAnErrorWhenTheHostCannotCreateTheResult) {
+  standinFailNextCreate();
+  HostCall call = callDeliverable(fn, 1, args);
+  EXPECT_TRUE(call.raisedError);
+  EXPECT_NE(call.message.find("Out of memory"), std::string::npos) << call.message;
+  EXPECT_EQ(call.result, nullptr);
+  ASSERT_GE(call.log.size(), 2u);
+  EXPECT_EQ(call.log[call.log.size() - 2].op, opCreateDoubleMatrix);
+  EXPECT_EQ(call.log.back().op, opErrMsgTxt);
+}
+
+TEST_P(ValidCalls, GivesTheSameBitsWhenCalledAgain) {
+  HostCall first = callDeliverable(fn, 1, args);
+  HostCall second = callDeliverable(fn, 1, args);
+  expectShape(second);
+  std::vector<double> a = dataOf(first.result), b = dataOf(second.result);
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(double)));
+  standinDestroy(first.result);
+  standinDestroy(second.result);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ValidCalls, ::testing::ValuesIn(validCalls));
+
+// No call leaves anything behind that changes another: calls of all the functions in a
+// random order give each the result it gives alone.
+TEST(Statelessness, InterleavedCallsChangeNoResult) {
+  struct Prepared {
+    mexFunctionType fn;
+    std::vector<const mxArray *> args;
+    std::vector<double> expected;
+  };
+  std::vector<Prepared> calls;
+  unsigned seed = 100;
+  for (const ValidCall &c : validCalls) {
+    Prepared p{loadDeliverable(c.deliverable), makeArguments(c.args, seed++), {}};
+    std::vector<std::vector<double>> data;
+    for (const mxArray *a : p.args) data.push_back(dataOf(a));
+    p.expected = c.kernel(data);
+    calls.push_back(p);
+  }
+  std::mt19937 rng(1);
+  for (int k = 0; k < 500; ++k) {
+    Prepared &p = calls[rng() % calls.size()];
+    HostCall call = callDeliverable(p.fn, 1, p.args);
+    ASSERT_FALSE(call.raisedError) << call.message;
+    std::vector<double> got = dataOf(call.result);
+    ASSERT_EQ(got.size(), p.expected.size());
+    ASSERT_EQ(0, std::memcmp(got.data(), p.expected.data(), got.size() * sizeof(double)));
+    standinDestroy(call.result);
+  }
+  for (Prepared &p : calls) destroyArguments(p.args);
+}
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "argcheck.h"
+#include "gateway.h"
 
 #include <stdio.h>
 
@@ -26,4 +26,10 @@ void requireMatrix3x3(const mxArray *array, const char *name) {
   requireFullDouble(array, message);
   snprintf(message, sizeof message, "%s must have at least nine elements (a 3-by-3 matrix).", name);
   requireMinElements(array, 9, message);
+}
+
+mxArray *createResult(int rows, int columns) {
+  mxArray *result = mxCreateDoubleMatrix(rows, columns, mxREAL);
+  if (!result) mexErrMsgTxt("Out of memory: the host could not create the result.");
+  return result;
 }

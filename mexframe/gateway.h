@@ -1,8 +1,8 @@
-// Argument checks shared by every gateway. Each raises the host error with a sentence saying
-// what the argument must be (the host prefixes the function's name), and returns only when
-// the check passes. None of them touches an argument's data.
-#ifndef MEXFRAME_ARGCHECK_H
-#define MEXFRAME_ARGCHECK_H
+// What every gateway shares: argument checks and the creation of the result. Each check raises the
+// host error with a sentence saying what the argument must be (the host prefixes the function's
+// name), and returns only when the check passes. None of them touches an argument's data.
+#ifndef MEXFRAME_GATEWAY_H
+#define MEXFRAME_GATEWAY_H
 
 #include "mexapi.h"
 
@@ -19,5 +19,9 @@ void requireCorrespondences(const mxArray *U);
 
 // A 3-by-3 matrix argument called `name`: a full double array with at least nine elements.
 void requireMatrix3x3(const mxArray *array, const char *name);
+
+// The one result of a call: a new real rows-by-columns double matrix. Raises the host error
+// when the host returns no matrix, rather than writing through a null pointer.
+mxArray *createResult(int rows, int columns);
 
 #endif
