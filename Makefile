@@ -3,8 +3,9 @@
 BUILD ?= build
 TOOLBOX = $(BUILD)/stage/toolbox/epipolar/mex/glnx86
 OCTAVE = octave-cli --norc --no-gui -q
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure stage demo check clean
+.PHONY: deps configure stage sanitized fuzzers demo check fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -17,6 +18,18 @@ configure: deps $(BUILD)/CMakeCache.txt
 stage: configure
 	cmake --build $(BUILD) -j2
 
+# The same code built with AddressSanitizer and UBSan, for the kernel and host tests.
+sanitized: deps
+	cmake -S . -B $(BUILD)/sanitized -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake \
+	  -DMEX_SANITIZE=ON > /dev/null
+	cmake --build $(BUILD)/sanitized -j2
+
+# libFuzzer targets, one per gateway (clang).
+fuzzers: deps
+	cmake -S fuzz -B $(BUILD)/fuzz -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux-clang.cmake \
+	  > /dev/null
+	cmake --build $(BUILD)/fuzz -j2
+
 # POINTS=file reaches the example through the environment, never through Octave code.
 demo: export EPIPOLAR_POINTS = $(POINTS)
 demo: export EPIPOLAR_OUTPUT = $(BUILD)/epipolar_demo.png
@@ -24,8 +37,20 @@ demo: stage
 	@mkdir -p $(BUILD)
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); epipolar_demo"
 
-check: stage
+check: stage sanitized fuzzers
 	ctest --test-dir $(BUILD) --output-on-failure
+	ctest --test-dir $(BUILD)/sanitized --output-on-failure
+	ctest --test-dir $(BUILD)/fuzz --output-on-failure
+
+# Each fuzz target for FUZZ_SECONDS from the seed corpus; new inputs stay in the build.
+fuzz: fuzzers
+	@for target in $(BUILD)/fuzz/fuzz_*; do \
+	  name=$${target##*/fuzz_}; \
+	  echo "== $$name"; \
+	  $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(BUILD)/fuzz/corpus/$$name fuzz/corpus/$$name 2>&1 | \
+	    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+== ERROR|SUMMARY)'; \
+	done
 
 clean:
 	rm -rf $(BUILD)

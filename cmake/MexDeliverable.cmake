@@ -35,10 +35,13 @@ function(add_mex_deliverable name)
   # runtime: the default libraries are left out and libgcc is only taken statically.
   add_dependencies(${name} mx mex)
   target_link_libraries(${name} PRIVATE ${name}_kernel mexframe
-                        "-Wl,--no-as-needed -lmx -lmex -lm -lc -Wl,--as-needed -lgcc")
-  target_link_options(${name} PRIVATE -nodefaultlibs -L${MEX_LIB_DIR}
-                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/mexframe/exports.map
-                      -Wl,--no-undefined -Wl,-z,defs)
+                        "-Wl,--no-as-needed -lmx -lmex -lm -lc -Wl,--as-needed")
+  target_link_options(${name} PRIVATE -L${MEX_LIB_DIR}
+                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/mexframe/exports.map)
+  if(NOT MEX_SANITIZE)  # instrumented code needs the sanitizer runtime of the host program
+    target_link_libraries(${name} PRIVATE -lgcc)
+    target_link_options(${name} PRIVATE -nodefaultlibs -Wl,--no-undefined -Wl,-z,defs)
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".mexglx"
     LIBRARY_OUTPUT_DIRECTORY ${MEX_TOOLBOX_DIR}

@@ -9,6 +9,7 @@ packages=(
   octave:i386
   binutils file
   gnuplot-nox fonts-freefont-otf
+  clang libclang-rt-14-dev lib32asan8 lib32ubsan1
 )
 
 missing=()

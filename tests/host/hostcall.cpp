@@ -54,6 +54,11 @@ std::vector<double> dataOf(const mxArray *array) {
   return std::vector<double>(p, p + mxGetM(array) * mxGetN(array));
 }
 
+bool sameBits(const std::vector<double> &a, const std::vector<double> &b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
 std::ostream &operator<<(std::ostream &os, const ArgumentSpec &spec) {
   static const char *names[] = {"double", "single", "int32", "logical", "char", "cell", "struct"};
   return os << spec.rows << "x" << spec.columns << (spec.sparse ? " sparse" : "")

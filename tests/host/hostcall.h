@@ -28,6 +28,9 @@ std::vector<standinOp> operations(const std::vector<standinCall> &log);
 // The real data of a double array.
 std::vector<double> dataOf(const mxArray *array);
 
+// Equal sizes and identical bits, NaN payloads and signs of zero included.
+bool sameBits(const std::vector<double> &a, const std::vector<double> &b);
+
 // The shape and kind of an argument; its data, when numeric, comes from a fixed-seed
 // generator, and is made read-only once filled.
 struct ArgumentSpec {

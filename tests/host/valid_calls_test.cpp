@@ -144,7 +144,7 @@ TEST_P(ValidCalls, MakesTheHostCallsInOrderAndReturnsTheKernelResult) {
   }
   std::vector<double> got = dataOf(call.result);
   ASSERT_EQ(got.size(), expected.size());
-  EXPECT_EQ(0, std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)));
+  EXPECT_TRUE(sameBits(got, expected));
   standinDestroy(call.result);
 }
 
@@ -160,7 +160,7 @@ TEST_P(ValidCalls, LeavesTheArgumentsUnchanged) {
   expectShape(call);
   for (size_t a = 0; a < before.size(); ++a) {
     std::vector<double> after = dataOf(args[a]);
-    EXPECT_EQ(0, std::memcmp(after.data(), before[a].data(), after.size() * sizeof(double)));
+    EXPECT_TRUE(sameBits(after, before[a]));
   }
   standinDestroy(call.result);
 }
@@ -174,7 +174,7 @@ TEST_P(ValidCalls, ReadsOnlyTheRealPartsOfComplexArguments) {
   expectShape(complex);
   std::vector<double> a = dataOf(real.result), b = dataOf(complex.result);
   ASSERT_EQ(a.size(), b.size());
-  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(double)));
+  EXPECT_TRUE(sameBits(a, b));
   standinDestroy(real.result);
   standinDestroy(complex.result);
   destroyArguments(complexArgs);
@@ -197,7 +197,7 @@ TEST_P(ValidCalls, GivesTheSameBitsWhenCalledAgain) {
   expectShape(second);
   std::vector<double> a = dataOf(first.result), b = dataOf(second.result);
   ASSERT_EQ(a.size(), b.size());
-  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(double)));
+  EXPECT_TRUE(sameBits(a, b));
   standinDestroy(first.result);
   standinDestroy(second.result);
 }
@@ -228,7 +228,7 @@ TEST(Statelessness, InterleavedCallsChangeNoResult) {
     ASSERT_FALSE(call.raisedError) << call.message;
     std::vector<double> got = dataOf(call.result);
     ASSERT_EQ(got.size(), p.expected.size());
-    ASSERT_EQ(0, std::memcmp(got.data(), p.expected.data(), got.size() * sizeof(double)));
+    ASSERT_TRUE(sameBits(got, p.expected));
     standinDestroy(call.result);
   }
   for (Prepared &p : calls) destroyArguments(p.args);

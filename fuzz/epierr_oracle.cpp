@@ -1,0 +1,12 @@
+#include "oracle.h"
+#include "sampsonerrors.h"
+
+Expected expectedResult(int nrhs, const mxArray *prhs[]) {
+  if (nrhs < 2 || !isFullDouble(prhs[0]) || elementCount(prhs[0]) < 9 ||
+      !isFullDouble(prhs[1]) || mxGetM(prhs[1]) != 6)
+    return {false, 0, 0, {}};
+  int N = mxGetN(prhs[1]);
+  Expected e{true, 1, N, std::vector<double>(N)};
+  sampsonErrors(mxGetPr(prhs[0]), mxGetPr(prhs[1]), N, e.data.data());
+  return e;
+}
