@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ g++-multilib
-  libgtest-dev:i386
+  libgtest-dev:i386 libbenchmark-dev:i386
   octave:i386
   binutils file
   gnuplot-nox fonts-freefont-otf

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "randomvalues.h"
+
 namespace {
 
 std::vector<double> solve(double a, double b, double c, double d) {
@@ -17,9 +19,6 @@ std::vector<double> solve(double a, double b, double c, double d) {
   return std::vector<double>(roots, roots + n);
 }
 
-bool sameBits(const std::vector<double> &x, const std::vector<double> &y) {
-  return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
-}
 
 struct Exact {
   double p[4];

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "randomvalues.h"
+
 namespace {
 
 TEST(DesignRows, RowIsTheKroneckerProductOfU2AndU1) {
@@ -63,6 +65,29 @@ TEST(DesignRows, ZeroTimesInfinityIsNaNInThatElementOnly) {
   EXPECT_EQ(D[1], INFINITY);
   EXPECT_EQ(D[2], INFINITY);
   for (int c = 3; c < 9; ++c) EXPECT_TRUE(std::isfinite(D[c])) << "column " << c;
+}
+
+}  // namespace
+
+namespace {
+
+// The formula element by element, as a plain loop.
+std::vector<double> plainDesignRows(const std::vector<double> &U, int N) {
+  std::vector<double> D(9 * N);
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) D[i + N * (3 * j + k)] = U[6 * i + 3 + j] * U[6 * i + k];
+  return D;
+}
+
+TEST(DesignRows, MatchesThePlainLoopBitForBit) {
+  for (int N : {0, 1, 2, 3, 4, 5, 16, 17, 999, 1000}) {
+    for (unsigned seed = 0; seed < 20; ++seed) {
+      std::vector<double> U = mixedValues(6 * N, seed * 1000 + N), D(9 * N);
+      designRows(U.data(), N, D.data());
+      ASSERT_TRUE(sameBits(D, plainDesignRows(U, N))) << "N = " << N << ", seed " << seed;
+    }
+  }
 }
 
 }  // namespace
