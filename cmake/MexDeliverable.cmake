@@ -19,6 +19,35 @@ target_include_directories(mexframe PUBLIC ${PROJECT_SOURCE_DIR}/mexframe)
 target_compile_options(mexframe PRIVATE ${MEX_COMPILE_OPTIONS})
 set_target_properties(mexframe PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
+# add_mex_file(<name> <gateway source> <output folder> [libraries...])
+#
+# A MEX file <name>.mexglx linked with the frame and the export map, with a <name>.mex link
+# beside it. The folder must lie four levels below the stage, where the run path finds lib/.
+function(add_mex_file name source outdir)
+  add_library(${name} MODULE ${source})
+  target_compile_options(${name} PRIVATE ${MEX_COMPILE_OPTIONS})
+  # The NEEDED entries are exactly libmx, libmex, libm, libc in that order, with no C++
+  # runtime: the default libraries are left out and libgcc is only taken statically.
+  add_dependencies(${name} mx mex)
+  target_link_libraries(${name} PRIVATE ${ARGN} mexframe
+                        "-Wl,--no-as-needed -lmx -lmex -lm -lc -Wl,--as-needed")
+  target_link_options(${name} PRIVATE -L${MEX_LIB_DIR}
+                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/mexframe/exports.map)
+  if(NOT MEX_SANITIZE)  # instrumented code needs the sanitizer runtime of the host program
+    target_link_libraries(${name} PRIVATE -lgcc)
+    target_link_options(${name} PRIVATE -nodefaultlibs -Wl,--no-undefined -Wl,-z,defs)
+  endif()
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".mexglx"
+    LIBRARY_OUTPUT_DIRECTORY ${outdir}
+    BUILD_WITH_INSTALL_RPATH TRUE
+    INSTALL_RPATH "$ORIGIN/../../../../lib"
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/mexframe/exports.map)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${name}.mexglx ${outdir}/${name}.mex
+    VERBATIM)
+endfunction()
+
 function(add_mex_deliverable name)
   cmake_parse_arguments(ARG "" "" "KERNEL" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/${name})
@@ -29,28 +58,7 @@ function(add_mex_deliverable name)
   target_compile_options(${name}_kernel PRIVATE ${MEX_COMPILE_OPTIONS})
   set_target_properties(${name}_kernel PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-  add_library(${name} MODULE ${dir}/${name}.cpp)
-  target_compile_options(${name} PRIVATE ${MEX_COMPILE_OPTIONS})
-  # The NEEDED entries are exactly libmx, libmex, libm, libc in that order, with no C++
-  # runtime: the default libraries are left out and libgcc is only taken statically.
-  add_dependencies(${name} mx mex)
-  target_link_libraries(${name} PRIVATE ${name}_kernel mexframe
-                        "-Wl,--no-as-needed -lmx -lmex -lm -lc -Wl,--as-needed")
-  target_link_options(${name} PRIVATE -L${MEX_LIB_DIR}
-                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/mexframe/exports.map)
-  if(NOT MEX_SANITIZE)  # instrumented code needs the sanitizer runtime of the host program
-    target_link_libraries(${name} PRIVATE -lgcc)
-    target_link_options(${name} PRIVATE -nodefaultlibs -Wl,--no-undefined -Wl,-z,defs)
-  endif()
-  set_target_properties(${name} PROPERTIES
-    PREFIX "" SUFFIX ".mexglx"
-    LIBRARY_OUTPUT_DIRECTORY ${MEX_TOOLBOX_DIR}
-    BUILD_WITH_INSTALL_RPATH TRUE
-    INSTALL_RPATH "$ORIGIN/../../../../lib"
-    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/mexframe/exports.map)
-  add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E create_symlink ${name}.mexglx ${MEX_TOOLBOX_DIR}/${name}.mex
-    VERBATIM)
+  add_mex_file(${name} ${dir}/${name}.cpp ${MEX_TOOLBOX_DIR} ${name}_kernel)
   add_custom_command(OUTPUT ${MEX_TOOLBOX_DIR}/${name}.m
     COMMAND ${CMAKE_COMMAND} -E copy ${dir}/${name}.m ${MEX_TOOLBOX_DIR}/${name}.m
     DEPENDS ${dir}/${name}.m VERBATIM)

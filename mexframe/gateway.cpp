@@ -21,11 +21,17 @@ void requireCorrespondences(const mxArray *U) {
 }
 
 void requireMatrix3x3(const mxArray *array, const char *name) {
+  // The message is only formatted on failure: valid calls stay cheap.
   char message[96];
-  snprintf(message, sizeof message, "%s must be a full double matrix.", name);
-  requireFullDouble(array, message);
-  snprintf(message, sizeof message, "%s must have at least nine elements (a 3-by-3 matrix).", name);
-  requireMinElements(array, 9, message);
+  if (!mxIsDouble(array) || mxIsSparse(array)) {
+    snprintf(message, sizeof message, "%s must be a full double matrix.", name);
+    mexErrMsgTxt(message);
+  }
+  if (mxGetNumberOfElements(array) < 9) {
+    snprintf(message, sizeof message, "%s must have at least nine elements (a 3-by-3 matrix).",
+             name);
+    mexErrMsgTxt(message);
+  }
 }
 
 mxArray *createResult(int rows, int columns) {

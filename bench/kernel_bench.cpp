@@ -1,0 +1,126 @@
+// Kernel speed beside the limit: designRows and sampsonErrors against streaming loops that
+// move the same bytes, the per-call kernels against trivial functions of the same signature.
+// Built with the deliverables' own flags.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "cubicrealroots.h"
+#include "designrows.h"
+#include "pencilcoefficients.h"
+#include "sampsonerrors.h"
+
+namespace {
+
+std::vector<double> randomValues(size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> value(-500, 500);
+  std::vector<double> v(count);
+  for (double &x : v) x = value(rng);
+  return v;
+}
+
+// Reads the 6N doubles of U and writes the 9N of D, column by column as designRows does,
+// with no arithmetic.
+void streamSixToNine(const double *U, int N, double *D) {
+  for (int i = 0; i < N; ++i) {
+    const double *u = U + 6 * i;
+    for (int c = 0; c < 9; ++c) D[i + N * c] = u[c < 6 ? c : c - 6];
+  }
+}
+
+// Reads the 6N doubles of U and writes N doubles, with one addition per double written.
+void streamSixToOne(const double *, const double *U, int N, double *out) {
+  for (int i = 0; i < N; ++i) {
+    const double *u = U + 6 * i;
+    out[i] = ((u[0] + u[1]) + (u[2] + u[3])) + (u[4] + u[5]);
+  }
+}
+
+// The plain scalar loop that sampsonErrors replaces: same formula, one correspondence a step.
+void scalarSampsonErrors(const double *F, const double *U, int N, double *out) {
+  for (int i = 0; i < N; ++i) {
+    double x1 = U[6 * i], y1 = U[6 * i + 1], x2 = U[6 * i + 3], y2 = U[6 * i + 4];
+    double l1 = (F[0] * x2 + F[3] * y2) + F[6];
+    double l2 = (F[1] * x2 + F[4] * y2) + F[7];
+    double l3 = (F[2] * x2 + F[5] * y2) + F[8];
+    double e = l3 + (l1 * x1 + l2 * y1);
+    double m1 = (F[0] * x1 + F[1] * y1) + F[2];
+    double m2 = (F[3] * x1 + F[4] * y1) + F[5];
+    double s = ((l1 * l1 + l2 * l2) + m1 * m1) + m2 * m2;
+    out[i] = (e * e) / s;
+  }
+}
+
+template <void (*kernel)(const double *, int, double *)>
+void sixToNine(benchmark::State &state) {
+  int N = static_cast<int>(state.range(0));
+  std::vector<double> U = randomValues(6 * N, 1), D(9 * N);
+  for (auto _ : state) {
+    kernel(U.data(), N, D.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * N * 15 * sizeof(double));
+  state.SetItemsProcessed(state.iterations() * N);
+}
+
+template <void (*kernel)(const double *, const double *, int, double *)>
+void sixToOne(benchmark::State &state) {
+  int N = static_cast<int>(state.range(0));
+  std::vector<double> F = randomValues(9, 2), U = randomValues(6 * N, 3), out(N);
+  for (auto _ : state) {
+    kernel(F.data(), U.data(), N, out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * N * 7 * sizeof(double));
+  state.SetItemsProcessed(state.iterations() * N);
+}
+
+void trivialPencil(const double *A, const double *B, double *out) {
+  for (int n = 0; n < 4; ++n) out[n] = A[n] + B[n];
+}
+
+int trivialRoots(const double *p, double *roots) {
+  roots[0] = p[0] + p[3];
+  return 1;
+}
+
+template <void (*kernel)(const double *, const double *, double *)>
+void perPencil(benchmark::State &state) {
+  std::vector<double> A = randomValues(9, 4), B = randomValues(9, 5);
+  double out[4];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(A.data());
+    kernel(A.data(), B.data(), out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+template <int (*kernel)(const double *, double *)>
+void perCubic(benchmark::State &state) {
+  // Cubics with one and with three real roots, in turn.
+  const double p[2][4] = {{1, 1, 1, 1}, {2, -4, -22, 24}};
+  double roots[3];
+  int k = 0;
+  for (auto _ : state) {
+    const double *q = p[k ^= 1];
+    benchmark::DoNotOptimize(q);
+    benchmark::DoNotOptimize(kernel(q, roots));
+    benchmark::DoNotOptimize(roots);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(sixToNine<designRows>)->Name("designRows")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToNine<streamSixToNine>)->Name("stream 6N->9N")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToOne<sampsonErrors>)->Name("sampsonErrors")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToOne<scalarSampsonErrors>)->Name("scalar loop")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToOne<streamSixToOne>)->Name("stream 6N->N")->Arg(1000)->Arg(1000000);
+BENCHMARK(perPencil<pencilCoefficients>)->Name("pencilCoefficients");
+BENCHMARK(perPencil<trivialPencil>)->Name("trivial (A, B, out)");
+BENCHMARK(perCubic<cubicRealRoots>)->Name("cubicRealRoots");
+BENCHMARK(perCubic<trivialRoots>)->Name("trivial (p, roots)");
+
+BENCHMARK_MAIN();
