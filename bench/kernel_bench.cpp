@@ -114,10 +114,10 @@ void perCubic(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(sixToNine<designRows>)->Name("designRows")->Arg(1000)->Arg(1000000);
-BENCHMARK(sixToNine<streamSixToNine>)->Name("stream 6N->9N")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToNine<streamSixToNine>)->Name("stream6to9")->Arg(1000)->Arg(1000000);
 BENCHMARK(sixToOne<sampsonErrors>)->Name("sampsonErrors")->Arg(1000)->Arg(1000000);
-BENCHMARK(sixToOne<scalarSampsonErrors>)->Name("scalar loop")->Arg(1000)->Arg(1000000);
-BENCHMARK(sixToOne<streamSixToOne>)->Name("stream 6N->N")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToOne<scalarSampsonErrors>)->Name("scalarLoop")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToOne<streamSixToOne>)->Name("stream6to1")->Arg(1000)->Arg(1000000);
 BENCHMARK(perPencil<pencilCoefficients>)->Name("pencilCoefficients");
 BENCHMARK(perPencil<trivialPencil>)->Name("trivial (A, B, out)");
 BENCHMARK(perCubic<cubicRealRoots>)->Name("cubicRealRoots");

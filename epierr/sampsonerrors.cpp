@@ -31,7 +31,16 @@ inline __m128d errorPair(const __m128d f[9], const double *a, const double *b) {
 void sampsonErrors(const double *F, const double *U, int N, double *out) {
   __m128d f[9];
   for (int k = 0; k < 9; ++k) f[k] = _mm_set1_pd(F[k]);
+  // Out of cache, reading U is the limit: its lines are asked for kAhead correspondences
+  // (3 KB) early, which the hardware alone does not do far enough. Only lines inside U.
+  const int kAhead = 64;
   int i = 0;
+  for (; i + kAhead + 2 <= N; i += 2) {
+    const char *next = reinterpret_cast<const char *>(U + 6 * (i + kAhead));
+    _mm_prefetch(next, _MM_HINT_T0);
+    _mm_prefetch(next + 64, _MM_HINT_T0);
+    _mm_storeu_pd(out + i, errorPair(f, U + 6 * i, U + 6 * i + 6));
+  }
   for (; i + 1 < N; i += 2) _mm_storeu_pd(out + i, errorPair(f, U + 6 * i, U + 6 * i + 6));
   if (i < N) _mm_store_sd(out + i, errorPair(f, U + 6 * i, U + 6 * i));
 }
