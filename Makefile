@@ -5,7 +5,7 @@ TOOLBOX = $(BUILD)/stage/toolbox/epipolar/mex/glnx86
 OCTAVE = octave-cli --norc --no-gui -q
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure stage sanitized fuzzers demo check fuzz clean
+.PHONY: deps configure stage sanitized fuzzers demo check bench fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -41,6 +41,12 @@ check: stage sanitized fuzzers
 	ctest --test-dir $(BUILD) --output-on-failure
 	ctest --test-dir $(BUILD)/sanitized --output-on-failure
 	ctest --test-dir $(BUILD)/fuzz --output-on-failure
+
+# Kernel speed against streaming baselines, then the functions in the host against vectorised
+# Octave, the built-ins and the host's floor; each prints one table of medians and ratios.
+bench: stage
+	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
 
 # Each fuzz target for FUZZ_SECONDS from the seed corpus; new inputs stay in the build.
 fuzz: fuzzers

@@ -3,7 +3,10 @@
 // Built with the deliverables' own flags.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "cubicrealroots.h"
@@ -111,6 +114,53 @@ void perCubic(benchmark::State &state) {
   }
 }
 
+// Prints the machine as the console report does, then keeps each benchmark's time, the
+// median where repetitions were asked for, in nanoseconds, for the summary.
+class MedianKeeper : public benchmark::ConsoleReporter {
+ public:
+  MedianKeeper() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &run : runs) {
+      std::string name = run.run_name.str();
+      double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.aggregate_name == "median" || (run.aggregate_name.empty() && !times.count(name)))
+        times[name] = ns;
+    }
+  }
+  std::map<std::string, double> times;
+};
+
+// One line of the summary: a kernel beside its baseline, and the ratio aimed at. A speed-up
+// is quoted baseline / kernel, any other ratio kernel / baseline.
+struct Comparison {
+  const char *kernel, *baseline;
+  bool speedup;
+  const char *target;
+};
+
+const Comparison kComparisons[] = {
+    {"designRows/1000", "stream6to9/1000", false, "<= 1.30"},
+    {"designRows/1000000", "stream6to9/1000000", false, "<= 1.10"},
+    {"sampsonErrors/1000", "stream6to1/1000", false, ""},
+    {"sampsonErrors/1000000", "stream6to1/1000000", false, "<= 1.15"},
+    {"sampsonErrors/1000", "scalarLoop/1000", true, ">= 1.80x"},
+    {"sampsonErrors/1000000", "scalarLoop/1000000", true, ""},
+    {"pencilCoefficients", "trivialPencil", false, ""},
+    {"cubicRealRoots", "trivialRoots", false, ""},
+};
+
+void printSummary(const std::map<std::string, double> &times) {
+  std::printf("\n%-22s %12s  %-20s %12s %9s  %s\n", "kernel", "time (ns)", "baseline", "time (ns)",
+              "ratio", "target");
+  for (const Comparison &c : kComparisons) {
+    auto kernel = times.find(c.kernel), baseline = times.find(c.baseline);
+    if (kernel == times.end() || baseline == times.end()) continue;  // filtered out
+    double k = kernel->second, b = baseline->second;
+    std::printf("%-22s %12.1f  %-20s %12.1f %8.2f%s  %s\n", c.kernel, k, c.baseline, b,
+                c.speedup ? b / k : k / b, c.speedup ? "x" : " ", c.target);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(sixToNine<designRows>)->Name("designRows")->Arg(1000)->Arg(1000000);
@@ -119,8 +169,16 @@ BENCHMARK(sixToOne<sampsonErrors>)->Name("sampsonErrors")->Arg(1000)->Arg(100000
 BENCHMARK(sixToOne<scalarSampsonErrors>)->Name("scalarLoop")->Arg(1000)->Arg(1000000);
 BENCHMARK(sixToOne<streamSixToOne>)->Name("stream6to1")->Arg(1000)->Arg(1000000);
 BENCHMARK(perPencil<pencilCoefficients>)->Name("pencilCoefficients");
-BENCHMARK(perPencil<trivialPencil>)->Name("trivial (A, B, out)");
+BENCHMARK(perPencil<trivialPencil>)->Name("trivialPencil");
 BENCHMARK(perCubic<cubicRealRoots>)->Name("cubicRealRoots");
-BENCHMARK(perCubic<trivialRoots>)->Name("trivial (p, roots)");
+BENCHMARK(perCubic<trivialRoots>)->Name("trivialRoots");
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  MedianKeeper reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  printSummary(reporter.times);
+  return 0;
+}
