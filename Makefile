@@ -45,7 +45,8 @@ check: stage sanitized fuzzers
 # Kernel speed against streaming baselines, then the functions in the host against vectorised
 # Octave, the built-ins and the host's floor; each prints one table of medians and ratios.
 bench: stage
-	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
 
 # Each fuzz target for FUZZ_SECONDS from the seed corpus; new inputs stay in the build.

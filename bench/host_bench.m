@@ -6,8 +6,9 @@
 ## a MEX file taking the same arguments that only creates a result of the same shape.
 ## kronrows and epierr run on N correspondences (default 1e6); pencildet and cubsolve are
 ## called calls times (default 2e4) in a plain for loop, as a RANSAC loop calls them. Each
-## figure is the median of repeats runs (default 7); ratios come from the same run.
-function host_bench (N = 1e6, calls = 2e4, repeats = 7)
+## time is the median of repeats runs (default 9); each ratio is the median of the ratios
+## within one repeat, where all forms ran in turn.
+function host_bench (N = 1e6, calls = 2e4, repeats = 9)
   rand ("state", 1);
   randn ("state", 1);
   U = [100 * randn(2, N); ones(1, N); 100 * randn(2, N); ones(1, N)];
@@ -37,30 +38,33 @@ function host_bench (N = 1e6, calls = 2e4, repeats = 7)
   printf ("(kronrows, epierr: ms per call at N = %d; pencildet, cubsolve: us per call)\n", N);
 endfunction
 
+## Times every form once per repeat, in turn, so that a slow spell of a shared machine hits
+## them alike; prints median times and the medians of the ratios of each repeat.
 function report (name, count, repeats, mex, floor, vectorised, builtin)
   unit = 1e3;
   if (! strcmp (name, "kronrows") && ! strcmp (name, "epierr"))
     unit = 1e6 / count;
   endif
-  t_mex = median_time (mex, repeats) * unit;
-  t_floor = median_time (floor, repeats) * unit;
-  t_vec = min (cellfun (@(f) median_time (f, repeats), vectorised)) * unit;
-  t_builtin = NaN;
-  if (! isempty (builtin))
-    t_builtin = median_time (builtin{1}, repeats) * unit;
-  endif
-  printf ("%-10s %12.3f %12.3f %12.3f %12.3f   %9.2f %11.2f %11.2f\n", name, t_mex, t_floor,
-          t_vec, t_builtin, t_mex / t_floor, t_vec / t_mex, t_builtin / t_mex);
-endfunction
-
-function t = median_time (f, repeats)
-  times = zeros (1, repeats);
+  forms = [{mex, floor}, vectorised, builtin];
+  times = zeros (repeats, numel (forms));
   for r = 1:repeats
-    start = tic ();
-    f ();
-    times(r) = toc (start);
+    for k = 1:numel (forms)
+      start = tic ();
+      forms{k} ();
+      times(r,k) = toc (start) * unit;
+    endfor
   endfor
-  t = median (times);
+  t = median (times, 1);
+  [~, best] = min (t(3:2 + numel (vectorised)));
+  best += 2;
+  t_builtin = ratio_builtin = NaN;
+  if (! isempty (builtin))
+    t_builtin = t(end);
+    ratio_builtin = median (times(:,end) ./ times(:,1));
+  endif
+  printf ("%-10s %12.3f %12.3f %12.3f %12.3f   %9.2f %11.2f %11.2f\n", name, t(1), t(2),
+          t(best), t_builtin, median (times(:,1) ./ times(:,2)),
+          median (times(:,best) ./ times(:,1)), ratio_builtin);
 endfunction
 
 ## Design matrix: rows built then transposed; U transposed once, columns multiplied;
