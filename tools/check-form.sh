@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the form of a staged MEX file: a 32-bit x86 shared library that exports only
 # mexFunction and mexVersion in version node MEX, needs exactly libmx, libmex, libm and libc
-# in that order, has the toolbox run path, and carries the interface version text.
+# in that order, has the toolbox run path, allocates no memory of its own, and carries the
+# interface version text.
 set -u
 file=$1
 failures=0
@@ -24,6 +25,12 @@ exports=$(readelf --dyn-syms -W "$file" |
   awk '$5 == "GLOBAL" && $7 != "UND" && $7 != "ABS" { print $8 }' | sort | tr '\n' ' ')
 [ "$exports" = "mexFunction@@MEX mexVersion@@MEX " ] || fail "exports are '$exports'"
 readelf -V "$file" | grep -q 'Name: MEX$' || fail "no version node MEX"
+
+# No memory of its own: the one result the host creates is the only allocation of a call.
+allocators=$(readelf --dyn-syms -W "$file" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' |
+  grep -E '^(malloc|calloc|realloc|free|memalign|posix_memalign|aligned_alloc|valloc|mx(Malloc|Calloc|Realloc)|_Zn[wa].*|_Zd[la].*)$' |
+  tr '\n' ' ')
+[ -z "$allocators" ] || fail "allocates memory itself: $allocators"
 
 grep -q 'MATLAB R12 native' "$file" || fail "no version text"
 
