@@ -20,14 +20,25 @@
 %   See also PENCILDET, EPIERR, KRON.
 
 %!test
+%! ## Eighths of integers: every product is exact, so any difference is a wrong element.
 %! rand ("seed", 1); randn ("seed", 1);
-%! U = [randn(2, 20) * 100; rand(1, 20) + 0.5; randn(2, 20) * 100; rand(1, 20) + 0.5];
+%! U = [randn(2, 20) * 800; rand(1, 20) * 8 + 4; randn(2, 20) * 800; rand(1, 20) * 8 + 4];
+%! U = round (U) / 8;
 %! D = kronrows (U);
 %! assert (size (D), [20, 9]);
 %! for i = 1:20
 %!   assert (D(i,:), kron (U(4:6,i), U(1:3,i))');   # bit for bit
 %! endfor
-
+%!test
+%! ## Any reals: each element is one rounded product. Octave's own products may round twice
+%! ## on this platform, so they are compared to within an ulp.
+%! randn ("seed", 2);
+%! U = randn (6, 50) * 100;
+%! D = kronrows (U);
+%! for i = 1:50
+%!   K = kron (U(4:6,i), U(1:3,i))';
+%!   assert (abs (D(i,:) - K) <= eps (K));
+%! endfor
 %!test
 %! F = [1 2 3; 4 5 6; 7 8 10];
 %! U = [3 -1; 2 5; 1 1; -4 2; 7 0.5; 1 1];
