@@ -16,7 +16,7 @@ $(BUILD)/CMakeCache.txt:
 configure: deps $(BUILD)/CMakeCache.txt
 
 stage: configure
-	cmake --build $(BUILD) -j2
+	cmake --build $(BUILD) -j2 -- --no-print-directory
 
 # The same code built with AddressSanitizer and UBSan, for the kernel and host tests.
 sanitized: deps
