@@ -22,13 +22,13 @@ stage: configure
 sanitized: deps
 	cmake -S . -B $(BUILD)/sanitized -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake \
 	  -DMEX_SANITIZE=ON > /dev/null
-	cmake --build $(BUILD)/sanitized -j2
+	cmake --build $(BUILD)/sanitized -j2 -- --no-print-directory
 
 # libFuzzer targets, one per gateway (clang).
 fuzzers: deps
 	cmake -S fuzz -B $(BUILD)/fuzz -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux-clang.cmake \
 	  > /dev/null
-	cmake --build $(BUILD)/fuzz -j2
+	cmake --build $(BUILD)/fuzz -j2 -- --no-print-directory
 
 # POINTS=file reaches the example through the environment, never through Octave code.
 demo: export EPIPOLAR_POINTS = $(POINTS)

@@ -59,18 +59,19 @@ bool sameBits(const std::vector<double> &a, const std::vector<double> &b) {
          (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
-std::ostream &operator<<(std::ostream &os, const ArgumentSpec &spec) {
+std::ostream &operator<<(std::ostream &os, const ArgumentShape &shape) {
   static const char *names[] = {"double", "single", "int32", "logical", "char", "cell", "struct"};
-  return os << spec.rows << "x" << spec.columns << (spec.sparse ? " sparse" : "")
-            << (spec.complex ? " complex " : " ") << names[spec.cls];
+  return os << shape.rows << "x" << shape.columns << (shape.sparse ? " sparse" : "")
+            << (shape.complex ? " complex " : " ") << names[shape.cls];
 }
 
-std::vector<const mxArray *> makeArguments(const std::vector<ArgumentSpec> &specs, unsigned seed) {
+std::vector<const mxArray *> makeArguments(const std::vector<ArgumentShape> &shapes,
+                                           unsigned seed) {
   // Separate generators, so that real parts do not depend on which arguments are complex.
   std::mt19937 rng(seed), imagRng(seed + 1);
   std::uniform_real_distribution<double> value(-500.0, 500.0);
   std::vector<const mxArray *> args;
-  for (const ArgumentSpec &s : specs) {
+  for (const ArgumentShape &s : shapes) {
     // A sparse array stores a single element, fewer than its shape suggests.
     mxArray *a = standinCreate(s.cls, s.rows, s.columns, s.complex, s.sparse, 1);
     if (s.cls == standinDouble) {

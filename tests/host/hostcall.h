@@ -33,15 +33,15 @@ bool sameBits(const std::vector<double> &a, const std::vector<double> &b);
 
 // The shape and kind of an argument; its data, when numeric, comes from a fixed-seed
 // generator, and is made read-only once filled.
-struct ArgumentSpec {
+struct ArgumentShape {
   standinClass cls;
   int rows, columns;
   bool complex = false;
   bool sparse = false;
 };
-std::ostream &operator<<(std::ostream &os, const ArgumentSpec &spec);
+std::ostream &operator<<(std::ostream &os, const ArgumentShape &shape);
 
-std::vector<const mxArray *> makeArguments(const std::vector<ArgumentSpec> &specs, unsigned seed);
+std::vector<const mxArray *> makeArguments(const std::vector<ArgumentShape> &shapes, unsigned seed);
 void destroyArguments(const std::vector<const mxArray *> &args);
 
 #endif

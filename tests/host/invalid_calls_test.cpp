@@ -9,17 +9,17 @@ namespace {
 
 struct InvalidCall {
   const char *deliverable;
-  std::vector<ArgumentSpec> args;
+  std::vector<ArgumentShape> args;
   const char *message;  // a part of the expected message
 };
 
 void PrintTo(const InvalidCall &c, std::ostream *os) {
   *os << c.deliverable << "(";
-  for (const ArgumentSpec &a : c.args) *os << " " << a;
+  for (const ArgumentShape &a : c.args) *os << " " << a;
   *os << " ) -> " << c.message;
 }
 
-const ArgumentSpec M3x3{standinDouble, 3, 3}, U6x4{standinDouble, 6, 4};
+const ArgumentShape M3x3{standinDouble, 3, 3}, U6x4{standinDouble, 6, 4};
 
 const InvalidCall invalidCalls[] = {
     {"kronrows", {}, "One argument is needed"},

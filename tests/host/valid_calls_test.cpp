@@ -23,7 +23,7 @@ using Kernel = std::vector<double> (*)(const std::vector<std::vector<double>> &a
 
 struct ValidCall {
   const char *deliverable;
-  std::vector<ArgumentSpec> args;
+  std::vector<ArgumentShape> args;
   std::vector<HostOp> hostCalls;
   int resultRows, resultColumns;  // resultRows < 0: as many as the kernel gives
   Kernel kernel;                  // the expected result from the arguments' data
@@ -31,12 +31,12 @@ struct ValidCall {
 
 void PrintTo(const ValidCall &c, std::ostream *os) {
   *os << c.deliverable;
-  for (const ArgumentSpec &a : c.args) *os << " (" << a << ")";
+  for (const ArgumentShape &a : c.args) *os << " (" << a << ")";
 }
 
-const ArgumentSpec U6x5{standinDouble, 6, 5}, U6x0{standinDouble, 6, 0};
-const ArgumentSpec M3x3{standinDouble, 3, 3}, V9x1{standinDouble, 9, 1}, V1x9{standinDouble, 1, 9};
-const ArgumentSpec M4x4{standinDouble, 4, 4};
+const ArgumentShape U6x5{standinDouble, 6, 5}, U6x0{standinDouble, 6, 0};
+const ArgumentShape M3x3{standinDouble, 3, 3}, V9x1{standinDouble, 9, 1}, V1x9{standinDouble, 1, 9};
+const ArgumentShape M4x4{standinDouble, 4, 4};
 
 std::vector<double> kronrowsKernel(const std::vector<std::vector<double>> &args) {
   int N = static_cast<int>(args[0].size() / 6);
@@ -166,9 +166,9 @@ TEST_P(ValidCalls, LeavesTheArgumentsUnchanged) {
 }
 
 TEST_P(ValidCalls, ReadsOnlyTheRealPartsOfComplexArguments) {
-  std::vector<ArgumentSpec> complexSpecs = GetParam().args;
-  for (ArgumentSpec &s : complexSpecs) s.complex = true;
-  std::vector<const mxArray *> complexArgs = makeArguments(complexSpecs, 11);
+  std::vector<ArgumentShape> complexShapes = GetParam().args;
+  for (ArgumentShape &s : complexShapes) s.complex = true;
+  std::vector<const mxArray *> complexArgs = makeArguments(complexShapes, 11);
   HostCall real = callDeliverable(fn, 1, args);
   HostCall complex = callDeliverable(fn, 1, complexArgs);
   expectShape(complex);
