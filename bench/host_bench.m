@@ -110,6 +110,8 @@ function c = pencil_formula (A, B)
   D = A - B;
   c = [s * bbb'; s * (abb - 3 * bbb)'; s * (aab - 2 * abb + 3 * bbb)'; s * (D(i) .* D(j) .* D(k))'];
 endfunction
+## Each form has its own loop so that it is called by name, as user code calls it: a call
+## through a function handle would add the handle's cost to every form.
 function loop_pencildet (A, B, calls)
   for n = 1:calls
     c = pencildet (A, B);

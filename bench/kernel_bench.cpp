@@ -12,6 +12,7 @@
 #include "cubicrealroots.h"
 #include "designrows.h"
 #include "pencilcoefficients.h"
+#include "plainsampsonerrors.h"
 #include "sampsonerrors.h"
 
 namespace {
@@ -38,21 +39,6 @@ void streamSixToOne(const double *, const double *U, int N, double *out) {
   for (int i = 0; i < N; ++i) {
     const double *u = U + 6 * i;
     out[i] = ((u[0] + u[1]) + (u[2] + u[3])) + (u[4] + u[5]);
-  }
-}
-
-// The plain scalar loop that sampsonErrors replaces: same formula, one correspondence a step.
-void scalarSampsonErrors(const double *F, const double *U, int N, double *out) {
-  for (int i = 0; i < N; ++i) {
-    double x1 = U[6 * i], y1 = U[6 * i + 1], x2 = U[6 * i + 3], y2 = U[6 * i + 4];
-    double l1 = (F[0] * x2 + F[3] * y2) + F[6];
-    double l2 = (F[1] * x2 + F[4] * y2) + F[7];
-    double l3 = (F[2] * x2 + F[5] * y2) + F[8];
-    double e = l3 + (l1 * x1 + l2 * y1);
-    double m1 = (F[0] * x1 + F[1] * y1) + F[2];
-    double m2 = (F[3] * x1 + F[4] * y1) + F[5];
-    double s = ((l1 * l1 + l2 * l2) + m1 * m1) + m2 * m2;
-    out[i] = (e * e) / s;
   }
 }
 
@@ -166,7 +152,7 @@ void printSummary(const std::map<std::string, double> &times) {
 BENCHMARK(sixToNine<designRows>)->Name("designRows")->Arg(1000)->Arg(1000000);
 BENCHMARK(sixToNine<streamSixToNine>)->Name("stream6to9")->Arg(1000)->Arg(1000000);
 BENCHMARK(sixToOne<sampsonErrors>)->Name("sampsonErrors")->Arg(1000)->Arg(1000000);
-BENCHMARK(sixToOne<scalarSampsonErrors>)->Name("scalarLoop")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToOne<plainSampsonErrors>)->Name("scalarLoop")->Arg(1000)->Arg(1000000);
 BENCHMARK(sixToOne<streamSixToOne>)->Name("stream6to1")->Arg(1000)->Arg(1000000);
 BENCHMARK(perPencil<pencilCoefficients>)->Name("pencilCoefficients");
 BENCHMARK(perPencil<trivialPencil>)->Name("trivialPencil");

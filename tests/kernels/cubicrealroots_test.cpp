@@ -19,7 +19,6 @@ std::vector<double> solve(double a, double b, double c, double d) {
   return std::vector<double>(roots, roots + n);
 }
 
-
 struct Exact {
   double p[4];
   std::vector<double> roots;  // bit for bit

@@ -11,8 +11,9 @@
 #include <vector>
 
 inline std::vector<double> mixedValues(size_t count, unsigned seed) {
-  const double special[] = {0.0, -0.0, INFINITY, -INFINITY, NAN,
-                            std::numeric_limits<double>::denorm_min(), 1e300, -1e-300};
+  const double special[] = {0.0,       -0.0,   INFINITY,
+                            -INFINITY, NAN,    std::numeric_limits<double>::denorm_min(),
+                            1e300,     -1e-300};
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> value(-1e3, 1e3);
   std::vector<double> v(count);

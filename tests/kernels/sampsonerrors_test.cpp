@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "plainsampsonerrors.h"
 #include "randomvalues.h"
 
 namespace {
@@ -85,35 +86,14 @@ TEST(SampsonErrors, EachErrorDependsOnlyOnItsOwnColumn) {
   EXPECT_EQ(0, std::memcmp(err.data(), swappedErr.data(), N * sizeof(double)));
 }
 
-}  // namespace
-
-namespace {
-
-// The formula one correspondence at a time, as a plain loop.
-std::vector<double> plainSampsonErrors(const double *F, const std::vector<double> &U, int N) {
-  std::vector<double> out(N);
-  for (int i = 0; i < N; ++i) {
-    double x1 = U[6 * i], y1 = U[6 * i + 1], x2 = U[6 * i + 3], y2 = U[6 * i + 4];
-    double l1 = (F[0] * x2 + F[3] * y2) + F[6];
-    double l2 = (F[1] * x2 + F[4] * y2) + F[7];
-    double l3 = (F[2] * x2 + F[5] * y2) + F[8];
-    double e = l3 + (l1 * x1 + l2 * y1);
-    double m1 = (F[0] * x1 + F[1] * y1) + F[2];
-    double m2 = (F[3] * x1 + F[4] * y1) + F[5];
-    double s = ((l1 * l1 + l2 * l2) + m1 * m1) + m2 * m2;
-    out[i] = (e * e) / s;
-  }
-  return out;
-}
-
 TEST(SampsonErrors, MatchesThePlainLoopBitForBit) {
   for (int N : {0, 1, 2, 3, 4, 5, 16, 17, 999, 1000}) {
     for (unsigned seed = 0; seed < 20; ++seed) {
       std::vector<double> F = mixedValues(9, seed), U = mixedValues(6 * N, seed * 1000 + N);
-      std::vector<double> out(N);
+      std::vector<double> out(N), plain(N);
       sampsonErrors(F.data(), U.data(), N, out.data());
-      ASSERT_TRUE(sameBits(out, plainSampsonErrors(F.data(), U, N)))
-          << "N = " << N << ", seed " << seed;
+      plainSampsonErrors(F.data(), U.data(), N, plain.data());
+      ASSERT_TRUE(sameBits(out, plain)) << "N = " << N << ", seed " << seed;
     }
   }
 }
