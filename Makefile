@@ -56,7 +56,7 @@ fuzz: fuzzers
 	  echo "== $$name"; \
 	  $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    $(BUILD)/fuzz/corpus/$$name fuzz/corpus/$$name 2>&1 | \
-	    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+== ERROR|SUMMARY)'; \
+	    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==[0-9]+== ERROR|SUMMARY)'; \
 	done
 
 clean:
