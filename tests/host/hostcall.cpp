@@ -43,12 +43,6 @@ HostCall callDeliverable(mexFunctionType fn, int nlhs, const std::vector<const m
   return call;
 }
 
-std::vector<standinOp> operations(const std::vector<standinCall> &log) {
-  std::vector<standinOp> ops;
-  for (const standinCall &c : log) ops.push_back(c.op);
-  return ops;
-}
-
 std::vector<double> dataOf(const mxArray *array) {
   const double *p = mxGetPr(array);
   return std::vector<double>(p, p + mxGetM(array) * mxGetN(array));
