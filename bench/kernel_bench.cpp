@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,10 @@
 #include "designrows.h"
 #include "pencilcoefficients.h"
 #include "plainsampsonerrors.h"
+#include "randomvalues.h"
 #include "sampsonerrors.h"
 
 namespace {
-
-std::vector<double> randomValues(size_t count, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> value(-500, 500);
-  std::vector<double> v(count);
-  for (double &x : v) x = value(rng);
-  return v;
-}
 
 // Reads the 6N doubles of U and writes the 9N of D, column by column as designRows does,
 // with no arithmetic.
@@ -45,7 +37,7 @@ void streamSixToOne(const double *, const double *U, int N, double *out) {
 template <void (*kernel)(const double *, int, double *)>
 void sixToNine(benchmark::State &state) {
   int N = static_cast<int>(state.range(0));
-  std::vector<double> U = randomValues(6 * N, 1), D(9 * N);
+  std::vector<double> U = uniformValues(6 * N, 1, 500), D(9 * N);
   for (auto _ : state) {
     kernel(U.data(), N, D.data());
     benchmark::ClobberMemory();
@@ -57,7 +49,7 @@ void sixToNine(benchmark::State &state) {
 template <void (*kernel)(const double *, const double *, int, double *)>
 void sixToOne(benchmark::State &state) {
   int N = static_cast<int>(state.range(0));
-  std::vector<double> F = randomValues(9, 2), U = randomValues(6 * N, 3), out(N);
+  std::vector<double> F = uniformValues(9, 2, 500), U = uniformValues(6 * N, 3, 500), out(N);
   for (auto _ : state) {
     kernel(F.data(), U.data(), N, out.data());
     benchmark::ClobberMemory();
@@ -77,7 +69,7 @@ int trivialRoots(const double *p, double *roots) {
 
 template <void (*kernel)(const double *, const double *, double *)>
 void perPencil(benchmark::State &state) {
-  std::vector<double> A = randomValues(9, 4), B = randomValues(9, 5);
+  std::vector<double> A = uniformValues(9, 4, 500), B = uniformValues(9, 5, 500);
   double out[4];
   for (auto _ : state) {
     benchmark::DoNotOptimize(A.data());

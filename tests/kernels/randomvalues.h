@@ -10,6 +10,15 @@
 #include <random>
 #include <vector>
 
+// Ordinary values only, uniform in [-limit, limit).
+inline std::vector<double> uniformValues(size_t count, unsigned seed, double limit) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> value(-limit, limit);
+  std::vector<double> v(count);
+  for (double &x : v) x = value(rng);
+  return v;
+}
+
 inline std::vector<double> mixedValues(size_t count, unsigned seed) {
   const double special[] = {0.0,       -0.0,   INFINITY,
                             -INFINITY, NAN,    std::numeric_limits<double>::denorm_min(),

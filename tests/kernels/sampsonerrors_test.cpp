@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "plainsampsonerrors.h"
@@ -53,17 +52,9 @@ TEST(SampsonErrors, DegenerateMatrices) {
   EXPECT_EQ(err[1], INFINITY);
 }
 
-std::vector<double> randomValues(int count, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> value(-100.0, 100.0);
-  std::vector<double> v(count);
-  for (double &x : v) x = value(rng);
-  return v;
-}
-
 TEST(SampsonErrors, ScalingFByAPowerOfTwoChangesNoBit) {
   const int N = 200;
-  std::vector<double> F = randomValues(9, 1), U = randomValues(6 * N, 2);
+  std::vector<double> F = uniformValues(9, 1, 100), U = uniformValues(6 * N, 2, 100);
   std::vector<double> err(N), scaledErr(N);
   sampsonErrors(F.data(), U.data(), N, err.data());
   for (double scale : {0.125, 2.0, 1024.0}) {
@@ -76,7 +67,7 @@ TEST(SampsonErrors, ScalingFByAPowerOfTwoChangesNoBit) {
 
 TEST(SampsonErrors, EachErrorDependsOnlyOnItsOwnColumn) {
   const int N = 9;
-  std::vector<double> F = randomValues(9, 3), U = randomValues(6 * N, 4);
+  std::vector<double> F = uniformValues(9, 3, 100), U = uniformValues(6 * N, 4, 100);
   std::vector<double> err(N), swappedErr(N);
   sampsonErrors(F.data(), U.data(), N, err.data());
   std::vector<double> swapped = U;
