@@ -22,7 +22,6 @@ struct HostCall {
 // One call with exactly max(1, nlhs) result slots, each past-the-end access faulting.
 HostCall callDeliverable(mexFunctionType fn, int nlhs, const std::vector<const mxArray *> &args);
 
-
 // The real data of a double array.
 std::vector<double> dataOf(const mxArray *array);
 

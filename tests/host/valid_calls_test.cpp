@@ -120,6 +120,16 @@ class ValidCalls : public ::testing::TestWithParam<ValidCall> {
     EXPECT_EQ(mxGetN(call.result), GetParam().resultColumns);
   }
 
+  // The second call returns the first one's shape and bits; both results are freed.
+  void expectSameResult(const HostCall &first, const HostCall &second) {
+    expectShape(first);
+    expectShape(second);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(sameBits(dataOf(first.result), dataOf(second.result)));
+    standinDestroy(first.result);
+    standinDestroy(second.result);
+  }
+
   mexFunctionType fn = nullptr;
   std::vector<const mxArray *> args;
   std::vector<std::vector<double>> before;
@@ -169,14 +179,7 @@ TEST_P(ValidCalls, ReadsOnlyTheRealPartsOfComplexArguments) {
   std::vector<ArgumentShape> complexShapes = GetParam().args;
   for (ArgumentShape &s : complexShapes) s.complex = true;
   std::vector<const mxArray *> complexArgs = makeArguments(complexShapes, 11);
-  HostCall real = callDeliverable(fn, 1, args);
-  HostCall complex = callDeliverable(fn, 1, complexArgs);
-  expectShape(complex);
-  std::vector<double> a = dataOf(real.result), b = dataOf(complex.result);
-  ASSERT_EQ(a.size(), b.size());
-  EXPECT_TRUE(sameBits(a, b));
-  standinDestroy(real.result);
-  standinDestroy(complex.result);
+  expectSameResult(callDeliverable(fn, 1, args), callDeliverable(fn, 1, complexArgs));
   destroyArguments(complexArgs);
 }
 
@@ -193,13 +196,7 @@ TEST_P(ValidCalls, RaisesAnErrorWhenTheHostCannotCreateTheResult) {
 
 TEST_P(ValidCalls, GivesTheSameBitsWhenCalledAgain) {
   HostCall first = callDeliverable(fn, 1, args);
-  HostCall second = callDeliverable(fn, 1, args);
-  expectShape(second);
-  std::vector<double> a = dataOf(first.result), b = dataOf(second.result);
-  ASSERT_EQ(a.size(), b.size());
-  EXPECT_TRUE(sameBits(a, b));
-  standinDestroy(first.result);
-  standinDestroy(second.result);
+  expectSameResult(first, callDeliverable(fn, 1, args));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ValidCalls, ::testing::ValuesIn(validCalls));
