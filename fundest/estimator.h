@@ -1,0 +1,43 @@
+// The robust estimate of a fundamental matrix from correspondences with gross outliers:
+// seven-point samples scored by MSAC with an SPRT early exit, local optimisation of every
+// new best model, a plane-degeneracy test, and a final rank-2 refinement of the Sampson
+// error over the inliers. Deterministic for a given seed.
+#ifndef FUNDEST_ESTIMATOR_H
+#define FUNDEST_ESTIMATOR_H
+
+#include <stddef.h>
+
+struct EstimatorOptions {
+  double threshold;   // pixels of sqrt(Sampson error) within which a correspondence is an inlier
+  double confidence;  // in (0, 1): probability of having drawn one all-inlier sample
+  int maxSamples;     // at least 1
+  unsigned seed;
+};
+
+struct EstimatorReport {
+  int samples;             // seven-point samples drawn
+  int models;              // candidate models scored
+  int localOptimisations;  // local optimisations run
+  int degenerateSamples;   // samples found plane-degenerate
+  int inliers;             // inliers of the final F
+  double medianError;      // median sqrt(Sampson error) of the final inliers, pixels
+};
+
+enum EstimatorStatus {
+  estimateFound,
+  tooFewFinite,  // fewer than eight correspondences with finite coordinates
+  noModel        // no model has eight inliers
+};
+
+// Doubles of scratch the estimator needs for N correspondences.
+size_t estimatorScratchSize(ptrdiff_t N);
+
+// U: 6-by-N correspondences (rows x1 y1 w1 x2 y2 w2, w not read, taken as 1), pixels,
+// with u1' * F * u2 = 0. scratch: estimatorScratchSize(N) doubles. On estimateFound, F is
+// the rank-2 estimate (column-major, unit Frobenius norm, its entry of largest magnitude
+// positive), inliers[i] is 1 for each inlier and 0 otherwise. The report is always filled.
+EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const EstimatorOptions &options,
+                                    double *scratch, double F[9], unsigned char *inliers,
+                                    EstimatorReport &report);
+
+#endif
