@@ -48,8 +48,12 @@ function(add_mex_file name source outdir)
     VERBATIM)
 endfunction()
 
+# add_mex_deliverable(<name> KERNEL <sources...> [GATEWAY <sources...>] [USES <names...>])
+#
+# GATEWAY: further host-side sources beside <name>/<name>.cpp. USES: deliverables whose
+# kernels this kernel calls.
 function(add_mex_deliverable name)
-  cmake_parse_arguments(ARG "" "" "KERNEL" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "KERNEL;GATEWAY;USES" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/${name})
   set_property(GLOBAL APPEND PROPERTY MEX_DELIVERABLES ${name})
 
@@ -57,8 +61,14 @@ function(add_mex_deliverable name)
   target_include_directories(${name}_kernel PUBLIC ${dir})
   target_compile_options(${name}_kernel PRIVATE ${MEX_COMPILE_OPTIONS})
   set_target_properties(${name}_kernel PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  foreach(used ${ARG_USES})
+    target_link_libraries(${name}_kernel PUBLIC ${used}_kernel)
+  endforeach()
 
   add_mex_file(${name} ${dir}/${name}.cpp ${MEX_TOOLBOX_DIR} ${name}_kernel)
+  if(ARG_GATEWAY)
+    target_sources(${name} PRIVATE ${ARG_GATEWAY})
+  endif()
   add_custom_command(OUTPUT ${MEX_TOOLBOX_DIR}/${name}.m
     COMMAND ${CMAKE_COMMAND} -E copy ${dir}/${name}.m ${MEX_TOOLBOX_DIR}/${name}.m
     DEPENDS ${dir}/${name}.m VERBATIM)

@@ -2,9 +2,12 @@
 # Checks the form of a staged MEX file: a 32-bit x86 shared library that exports only
 # mexFunction and mexVersion in version node MEX, needs exactly libmx, libmex, libm and libc
 # in that order, has the toolbox run path, allocates no memory of its own, and carries the
-# interface version text.
+# interface version text. With --host-scratch the file may take scratch memory from the host
+# (mxMalloc, mxCalloc, mxFree), which the host frees when a call fails; never from libc.
+# Usage: check-form.sh <file.mexglx> [--host-scratch]
 set -u
 file=$1
+scratch=${2:-}
 failures=0
 fail() { echo "FAIL $(basename "$file"): $*"; failures=$((failures + 1)); }
 
@@ -26,10 +29,11 @@ exports=$(readelf --dyn-syms -W "$file" |
 [ "$exports" = "mexFunction@@MEX mexVersion@@MEX " ] || fail "exports are '$exports'"
 readelf -V "$file" | grep -q 'Name: MEX$' || fail "no version node MEX"
 
-# No memory of its own: the one result the host creates is the only allocation of a call.
+# No memory of its own: what the host creates is the only allocation of a call.
+forbidden='malloc|calloc|realloc|free|memalign|posix_memalign|aligned_alloc|valloc|_Zn[wa].*|_Zd[la].*'
+[ "$scratch" = --host-scratch ] || forbidden="$forbidden|mx(Malloc|Calloc|Realloc|Free)"
 allocators=$(readelf --dyn-syms -W "$file" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' |
-  grep -E '^(malloc|calloc|realloc|free|memalign|posix_memalign|aligned_alloc|valloc|mx(Malloc|Calloc|Realloc)|_Zn[wa].*|_Zd[la].*)$' |
-  tr '\n' ' ')
+  grep -E "^($forbidden)\$" | tr '\n' ' ')
 [ -z "$allocators" ] || fail "allocates memory itself: $allocators"
 
 grep -q 'MATLAB R12 native' "$file" || fail "no version text"

@@ -1,0 +1,140 @@
+#include "degeneracy.h"
+
+#include <math.h>
+
+#include "matrix3.h"
+#include "verification.h"
+
+namespace {
+
+// The epipole e1 in image 1 (e1' * F = 0): the longest cross product of two columns of F.
+void leftEpipole(const double *F, double *e) {
+  double best = -1;
+  for (int a = 0; a < 3; ++a) {
+    double c[3];
+    cross3(F + 3 * a, F + 3 * ((a + 1) % 3), c);
+    double n = dot3(c, c);
+    if (n > best) best = n, e[0] = c[0], e[1] = c[1], e[2] = c[2];
+  }
+}
+
+// [e]x * X for a 3-by-3 X, column by column.
+void crossMatrixTimes(const double *e, const double *X, double *Y) {
+  for (int c = 0; c < 3; ++c) cross3(e, X + 3 * c, Y + 3 * c);
+}
+
+// Squared distance in image 1 between n1 and H * n2.
+double transferError2(const double *H, const double *n1, const double *n2) {
+  double h[3];
+  apply3(H, n2, h);
+  double dx = h[0] / h[2] - n1[0], dy = h[1] / h[2] - n1[1];
+  return dx * dx + dy * dy;
+}
+
+bool solve3(const double *A, const double *b, double *x) {
+  // Cramer's rule on the 3-by-3 A (column-major); fine for this small, checked system.
+  double c0[3], det;
+  cross3(A + 3, A + 6, c0);
+  det = dot3(A, c0);
+  if (!(fabs(det) > 1e-14)) return false;
+  double Ab[9];
+  for (int k = 0; k < 3; ++k) {
+    for (int e = 0; e < 9; ++e) Ab[e] = A[e];
+    for (int r = 0; r < 3; ++r) Ab[r + 3 * k] = b[r];
+    double c[3];
+    cross3(Ab + 3, Ab + 6, c);
+    x[k] = dot3(Ab, c) / det;
+  }
+  return true;
+}
+
+// The homography compatible with F through three correspondences:
+// H = A - e1 * (inv(M) * b)', A = [e1]x F, M's rows n2_i', b_i the component along
+// n1_i x e1 of n1_i x (A n2_i), over |n1_i x e1|^2.
+bool compatibleHomography(const double *Fn, const double *e1, const double (*n1)[3],
+                          const double (*n2)[3], const int *triplet, double *H) {
+  double A[9];
+  crossMatrixTimes(e1, Fn, A);
+  double M[9], b[3];
+  for (int i = 0; i < 3; ++i) {
+    const double *p = n1[triplet[i]], *q = n2[triplet[i]];
+    double Aq[3], pAq[3], pe[3];
+    apply3(A, q, Aq);
+    cross3(p, Aq, pAq);
+    cross3(p, e1, pe);
+    double pe2 = dot3(pe, pe);
+    if (!(pe2 > 0)) return false;
+    b[i] = dot3(pAq, pe) / pe2;
+    for (int c = 0; c < 3; ++c) M[i + 3 * c] = q[c];  // row i of M is n2_i'
+  }
+  double v[3];
+  if (!solve3(M, b, v)) return false;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) H[r + 3 * c] = A[r + 3 * c] - e1[r] * v[c];
+  return true;
+}
+
+}  // namespace
+
+bool planeDegenerate(const double *U7, const double *Fn, double tolerance, double H[9]) {
+  static const int kTriplets[5][3] = {{0, 1, 2}, {3, 4, 5}, {0, 1, 6}, {3, 4, 6}, {2, 5, 6}};
+  double n1[7][3], n2[7][3];
+  for (int i = 0; i < 7; ++i) {
+    n1[i][0] = U7[6 * i], n1[i][1] = U7[6 * i + 1], n1[i][2] = 1;
+    n2[i][0] = U7[6 * i + 3], n2[i][1] = U7[6 * i + 4], n2[i][2] = 1;
+  }
+  double e1[3];
+  leftEpipole(Fn, e1);
+  double tolerance2 = tolerance * tolerance;
+  for (const int *triplet : kTriplets) {
+    double candidate[9];
+    if (!compatibleHomography(Fn, e1, n1, n2, triplet, candidate)) continue;
+    int onPlane = 0;
+    for (int i = 0; i < 7; ++i) onPlane += transferError2(candidate, n1[i], n2[i]) < tolerance2;
+    if (onPlane >= 5) {
+      for (int k = 0; k < 9; ++k) H[k] = candidate[k];
+      return true;
+    }
+  }
+  return false;
+}
+
+bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, const double *H,
+                      double tolerance, double threshold2, int pairs, RandomState &random,
+                      double *scratch, double *F) {
+  // The correspondences off the plane, by index into P.
+  double tolerance2 = tolerance * tolerance;
+  ptrdiff_t off = 0;
+  for (ptrdiff_t i = 0; i < M; ++i) {
+    const double *u = P + 6 * i;
+    double n1[3] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), 1};
+    double n2[3] = {T.s2 * (u[3] - T.c2x), T.s2 * (u[4] - T.c2y), 1};
+    if (!(transferError2(H, n1, n2) < tolerance2)) scratch[off++] = static_cast<double>(i);
+  }
+  if (off < 2) return false;
+
+  double bestCost = INFINITY;
+  for (int k = 0; k < pairs; ++k) {
+    ptrdiff_t a = randomBelow(random, off), b = randomBelow(random, off - 1);
+    if (b >= a) ++b;
+    double lines[2][3];
+    for (int j = 0; j < 2; ++j) {
+      const double *u = P + 6 * static_cast<ptrdiff_t>(scratch[j == 0 ? a : b]);
+      double n1[3] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), 1};
+      double n2[3] = {T.s2 * (u[3] - T.c2x), T.s2 * (u[4] - T.c2y), 1}, h[3];
+      apply3(H, n2, h);
+      cross3(n1, h, lines[j]);
+    }
+    double e1[3], Fn[9], Fp[9];
+    cross3(lines[0], lines[1], e1);
+    crossMatrixTimes(e1, H, Fn);
+    toPixels(T, Fn, Fp);
+    if (!normaliseFrobenius(Fp)) continue;
+    Verification v = verifyModel(Fp, P, M, 0, threshold2, bestCost, nullptr);
+    if (v.complete && v.cost < bestCost) {
+      bestCost = v.cost;
+      for (int e = 0; e < 9; ++e) F[e] = Fp[e];
+    }
+  }
+  return bestCost < INFINITY;
+}

@@ -1,0 +1,16 @@
+// The weighted eight-point method in normalised coordinates.
+#ifndef FUNDEST_EIGHTPOINT_H
+#define FUNDEST_EIGHTPOINT_H
+
+// Accumulates weight * d * d' into the 9-by-9 normal matrix M (upper triangle, row-major
+// M[9r + c] for r <= c), d = kron(n2, n1) the design row of one normalised correspondence.
+void addDesignRow(double M[81], double n1x, double n1y, double n2x, double n2y, double weight);
+
+// Fn from the normal matrix: its eigenvector of least eigenvalue, made rank 2 by zeroing the
+// smallest singular value, unit Frobenius norm. Returns false when M is not finite.
+bool solveNormalMatrix(const double M[81], double Fn[9]);
+
+// Nearest rank-2 matrix in the Frobenius norm (smallest singular value set to 0).
+void enforceRank2(double F[9]);
+
+#endif

@@ -1,0 +1,228 @@
+#include "estimator.h"
+
+#include <math.h>
+
+#include <algorithm>
+
+#include "degeneracy.h"
+#include "localoptimisation.h"
+#include "matrix3.h"
+#include "normalisation.h"
+#include "random.h"
+#include "rank2refinement.h"
+#include "sampsonerrors.h"
+#include "sevenpoint.h"
+#include "verification.h"
+
+namespace {
+
+const int kMinSamples = 10;
+// The SPRT's cost of one model in units of one correspondence's verification, and the
+// candidates per sample; a bad model's initial inlier ratio and a good one's.
+const double kModelCost = 200, kModelsPerSample = 2.4;
+const double kInitialDelta = 0.05, kInitialEpsilon = 0.1;
+const ptrdiff_t kLocalOptimisationLimit = 2000;  // columns of P one local optimisation reads
+const int kParallaxPairs = 60;
+const int kRefinementSteps = 10;
+const double kPlaneTolerance = 3;  // thresholds: how far off a homography a sample point may be
+
+bool finiteColumn(const double *u) {
+  return isfinite(u[0]) && isfinite(u[1]) && isfinite(u[3]) && isfinite(u[4]);
+}
+
+// Samples needed to draw one all-inlier sample that the SPRT keeps with the confidence:
+// log(1 - confidence) / log(1 - w^7 * (1 - 1/A)), with log1p so that a tiny w^7 does not
+// round to a count of zero.
+double samplesNeeded(double w, double confidence, const Sprt &sprt) {
+  double good = pow(w, 7) * (sprt.enabled ? 1 - exp(-sprt.logA) : 1);
+  if (!(good > 0)) return INFINITY;
+  if (good >= 1) return 0;
+  return log1p(-confidence) / log1p(-good);
+}
+
+struct Best {
+  double F[9];
+  double cost;
+  ptrdiff_t inliers;
+};
+
+// Fills the 6-by-7 sample U7 with normalised coordinates of seven distinct random columns.
+void drawSample(const double *P, ptrdiff_t M, const Normalisation &T, RandomState &random,
+                double *U7) {
+  ptrdiff_t chosen[7];
+  for (int k = 0; k < 7; ++k) {
+    bool repeated;
+    do {
+      chosen[k] = randomBelow(random, M);
+      repeated = false;
+      for (int j = 0; j < k; ++j) repeated = repeated || chosen[j] == chosen[k];
+    } while (repeated);
+    const double *u = P + 6 * chosen[k];
+    double *n = U7 + 6 * k;
+    n[0] = T.s1 * (u[0] - T.c1x), n[1] = T.s1 * (u[1] - T.c1y), n[2] = 1;
+    n[3] = T.s2 * (u[3] - T.c2x), n[4] = T.s2 * (u[4] - T.c2y), n[5] = 1;
+  }
+}
+
+// The correspondences of P within threshold2 of F, as normalised (n1x, n1y, n2x, n2y).
+ptrdiff_t collectInliers(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
+                         double threshold2, double *points) {
+  const int kBlock = 64;
+  double errors[kBlock];
+  ptrdiff_t K = 0;
+  for (ptrdiff_t i = 0; i < M; i += kBlock) {
+    int count = static_cast<int>(M - i < kBlock ? M - i : kBlock);
+    sampsonErrors(F, P + 6 * i, count, errors);
+    for (int k = 0; k < count; ++k) {
+      if (!(errors[k] < threshold2)) continue;
+      const double *u = P + 6 * (i + k);
+      double *p = points + 4 * K++;
+      p[0] = T.s1 * (u[0] - T.c1x), p[1] = T.s1 * (u[1] - T.c1y);
+      p[2] = T.s2 * (u[3] - T.c2x), p[3] = T.s2 * (u[4] - T.c2y);
+    }
+  }
+  return K;
+}
+
+// The sign rule: the entry of largest magnitude (the first of equals) is positive.
+void fixSign(double *F) {
+  int largest = 0;
+  for (int k = 1; k < 9; ++k)
+    if (fabs(F[k]) > fabs(F[largest])) largest = k;
+  if (F[largest] < 0)
+    for (int k = 0; k < 9; ++k) F[k] = -F[k];
+}
+
+}  // namespace
+
+size_t estimatorScratchSize(ptrdiff_t N) { return 10 * static_cast<size_t>(N) + 16; }
+
+EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const EstimatorOptions &options,
+                                    double *scratch, double F[9], unsigned char *inliers,
+                                    EstimatorReport &report) {
+  report = EstimatorReport{0, 0, 0, 0, 0, NAN};
+  double *P = scratch;             // 6 per column: the finite correspondences in random order
+  double *work = scratch + 6 * N;  // 4 per column: inliers, off-plane indices, final errors
+  RandomState random = seedRandom(options.seed);
+
+  // Finite columns only, shuffled (Fisher-Yates as they are appended), w taken as 1.
+  ptrdiff_t M = 0;
+  for (ptrdiff_t i = 0; i < N; ++i) {
+    const double *u = U + 6 * i;
+    inliers[i] = 0;
+    if (!finiteColumn(u)) continue;
+    ptrdiff_t j = randomBelow(random, M + 1);
+    double *to = P + 6 * M, *from = P + 6 * j;
+    if (j != M)
+      for (int r = 0; r < 6; ++r) to[r] = from[r];
+    from[0] = u[0], from[1] = u[1], from[2] = 1, from[3] = u[3], from[4] = u[4], from[5] = 1;
+    ++M;
+  }
+  if (M < 8) return tooFewFinite;
+
+  const Normalisation T = hartleyNormalisation(P, M);
+  const double threshold2 = options.threshold * options.threshold;
+  Best best;
+  best.cost = static_cast<double>(M) * threshold2;  // a model with no inliers
+  best.inliers = 0;
+  Sprt sprt{kInitialEpsilon, kInitialDelta, 0, 0, 0, false};
+  updateSprt(sprt, kModelCost, kModelsPerSample);
+  double deltaSum = 0;
+  int deltaCount = 0;
+
+  double needed = options.maxSamples;
+  while (report.samples < needed) {
+    ++report.samples;
+    double U7[6 * 7], candidates[3][9];
+    drawSample(P, M, T, random, U7);
+    int n = sevenPointCandidates(U7, candidates);
+    for (int c = 0; c < n; ++c) {
+      ++report.models;
+      double candidate[9];
+      toPixels(T, candidates[c], candidate);
+      ptrdiff_t start = randomBelow(random, M);
+      Verification v = verifyModel(candidate, P, M, start, threshold2, best.cost,
+                                   sprt.enabled ? &sprt : nullptr);
+      if (v.rejectedBySprt) {
+        // The inlier ratio of rejected models estimates delta; a drift of 10 % updates A.
+        deltaSum += static_cast<double>(v.inliers) / static_cast<double>(v.tested);
+        ++deltaCount;
+        double delta = std::max(deltaSum / deltaCount, 1e-4);
+        if (deltaCount >= 10 && fabs(delta - sprt.delta) > 0.1 * sprt.delta) {
+          sprt.delta = delta;
+          updateSprt(sprt, kModelCost, kModelsPerSample);
+        }
+      }
+      if (!v.complete || !(v.cost < best.cost)) continue;
+
+      Best found;
+      for (int e = 0; e < 9; ++e) found.F[e] = candidate[e];
+      found.cost = v.cost;
+      found.inliers = v.inliers;
+
+      // A plane-degenerate sample: try the F of plane and parallax against it.
+      double H[9], parallax[9];
+      double tolerance = kPlaneTolerance * options.threshold * T.s1;
+      if (planeDegenerate(U7, candidates[c], tolerance, H)) {
+        ++report.degenerateSamples;
+        if (planeAndParallax(P, M, T, H, tolerance, threshold2, kParallaxPairs, random, work,
+                             parallax)) {
+          Verification p = verifyModel(parallax, P, M, 0, threshold2, INFINITY, nullptr);
+          if (p.cost < found.cost) {
+            for (int e = 0; e < 9; ++e) found.F[e] = parallax[e];
+            found.cost = p.cost;
+            found.inliers = p.inliers;
+          }
+        }
+      }
+
+      double optimised[9];
+      ++report.localOptimisations;
+      if (locallyOptimise(P, M, kLocalOptimisationLimit, T, threshold2, found.F, optimised)) {
+        Verification o = verifyModel(optimised, P, M, 0, threshold2, INFINITY, nullptr);
+        if (o.cost < found.cost) {
+          for (int e = 0; e < 9; ++e) found.F[e] = optimised[e];
+          found.cost = o.cost;
+          found.inliers = o.inliers;
+        }
+      }
+
+      best = found;
+      sprt.epsilon = static_cast<double>(best.inliers) / static_cast<double>(M);
+      updateSprt(sprt, kModelCost, kModelsPerSample);
+      double w = static_cast<double>(best.inliers) / static_cast<double>(M);
+      needed = std::min<double>(
+          options.maxSamples,
+          std::max<double>(kMinSamples, samplesNeeded(w, options.confidence, sprt)));
+    }
+  }
+  if (best.inliers < 8) return noModel;
+
+  // Rank-2 refinement of the Sampson error over the inliers of the best model.
+  ptrdiff_t K = collectInliers(P, M, T, best.F, threshold2, work);
+  refineRank2(work, K, T, kRefinementSteps, best.F);
+
+  // The final inlier set on U itself, with the errors epierr gives.
+  fixSign(best.F);
+  for (int e = 0; e < 9; ++e) F[e] = best.F[e];
+  const int kBlock = 64;
+  double errors[kBlock];
+  ptrdiff_t count = 0;
+  for (ptrdiff_t i = 0; i < N; i += kBlock) {
+    int n = static_cast<int>(N - i < kBlock ? N - i : kBlock);
+    sampsonErrors(F, U + 6 * i, n, errors);
+    for (int k = 0; k < n; ++k) {
+      bool in = errors[k] < threshold2 && finiteColumn(U + 6 * (i + k));
+      inliers[i + k] = in;
+      if (in) work[count++] = sqrt(errors[k]);
+    }
+  }
+  report.inliers = static_cast<int>(count);
+  if (count < 8) return noModel;
+  double *middle = work + count / 2;
+  std::nth_element(work, middle, work + count);
+  double median = *middle;
+  if (count % 2 == 0) median = (median + *std::max_element(work, middle)) / 2;
+  report.medianError = median;
+  return estimateFound;
+}

@@ -1,0 +1,83 @@
+// [F, inliers, report] = fundest(U, name, value, ...): a robust estimate of the fundamental
+// matrix of two views from the correspondences U.
+#include <stdio.h>
+
+#include "estimator.h"
+#include "gateway.h"
+#include "mexapi.h"
+#include "options.h"
+
+namespace {
+
+const char *const kReportFields[] = {
+    "samples", "models", "local_optimisations", "degenerate_samples", "inliers", "median_error"};
+
+mxArray *scalar(double value) {
+  mxArray *a = createResult(1, 1);
+  mxGetPr(a)[0] = value;
+  return a;
+}
+
+mxArray *reportStruct(const EstimatorReport &r) {
+  mxArray *s = mxCreateStructMatrix(1, 1, 6, const_cast<const char **>(kReportFields));
+  if (!s) mexErrMsgTxt("Out of memory: the host could not create the result.");
+  const double values[] = {static_cast<double>(r.samples),
+                           static_cast<double>(r.models),
+                           static_cast<double>(r.localOptimisations),
+                           static_cast<double>(r.degenerateSamples),
+                           static_cast<double>(r.inliers),
+                           r.medianError};
+  for (int k = 0; k < 6; ++k) mxSetField(s, 0, kReportFields[k], scalar(values[k]));
+  return s;
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  if (nlhs > 3) mexErrMsgTxt("At most three outputs: F, inliers and report.");
+  requireArguments(nrhs, 1,
+                   "At least one argument is needed: U, a 6-by-N double matrix of "
+                   "correspondences.");
+  requireCorrespondences(prhs[0]);
+  EstimatorOptions options = parseOptions(nrhs, prhs, 1);
+  int N = mxGetN(prhs[0]);
+  if (N < 8) {
+    char message[96];
+    snprintf(message, sizeof message, "At least 8 correspondences are needed, got %d.", N);
+    mexErrMsgTxt(message);
+  }
+  // The scratch, in bytes, must fit a size_t on a 32-bit host.
+  double bytes = 8.0 * static_cast<double>(estimatorScratchSize(N)) + N;
+  if (bytes > 2147483647.0) mexErrMsgTxt("Too many correspondences for this host's memory.");
+
+  const double *U = mxGetPr(prhs[0]);
+  double *scratch = static_cast<double *>(mxMalloc(estimatorScratchSize(N) * sizeof(double)));
+  unsigned char *inliers = static_cast<unsigned char *>(mxMalloc(static_cast<size_t>(N)));
+  if (!scratch || !inliers) mexErrMsgTxt("Out of memory: the host could not give scratch space.");
+  double F[9];
+  EstimatorReport report;
+  EstimatorStatus status = estimateFundamental(U, N, options, scratch, F, inliers, report);
+  mxFree(scratch);
+  if (status == tooFewFinite) {
+    mxFree(inliers);
+    mexErrMsgTxt("At least 8 correspondences with finite coordinates are needed.");
+  }
+  if (status == noModel) {
+    mxFree(inliers);
+    mexErrMsgTxt(
+        "No model has 8 inliers within the threshold: the points may be degenerate (all "
+        "equal or collinear) or the threshold too small.");
+  }
+
+  plhs[0] = createResult(3, 3);
+  double *out = mxGetPr(plhs[0]);
+  for (int k = 0; k < 9; ++k) out[k] = F[k];
+  if (nlhs >= 2) {
+    plhs[1] = mxCreateLogicalMatrix(1, N);
+    if (!plhs[1]) mexErrMsgTxt("Out of memory: the host could not create the result.");
+    mxLogical *flags = mxGetLogicals(plhs[1]);
+    for (int i = 0; i < N; ++i) flags[i] = inliers[i];
+  }
+  mxFree(inliers);
+  if (nlhs >= 3) plhs[2] = reportStruct(report);
+}

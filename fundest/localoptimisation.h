@@ -1,0 +1,17 @@
+// Local optimisation of a new best model (LO-RANSAC): iteratively reweighted eight-point.
+#ifndef FUNDEST_LOCALOPTIMISATION_H
+#define FUNDEST_LOCALOPTIMISATION_H
+
+#include <stddef.h>
+
+#include "normalisation.h"
+
+// From the pixel F, a few rounds of the weighted eight-point method on the correspondences
+// of P whose Sampson error is below a threshold shrinking to threshold2, each weighted by
+// its Tukey weight divided by the Sampson gradient of the previous round, so that the
+// algebraic fit approaches the Sampson fit. Reads at most `limit` columns of P (they are in
+// random order). Writes the result to Fout (pixels, unit norm); false when no fit was made.
+bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
+                     double threshold2, const double *F, double *Fout);
+
+#endif

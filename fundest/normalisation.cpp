@@ -1,0 +1,55 @@
+#include "normalisation.h"
+
+#include <math.h>
+
+#include "matrix3.h"
+
+namespace {
+
+// Scale that gives the points (x, y) at stride 6 a mean distance sqrt(2) from (cx, cy).
+double spreadScale(const double *x, ptrdiff_t M, double cx, double cy) {
+  double sum = 0;
+  for (ptrdiff_t i = 0; i < M; ++i) sum += hypot(x[6 * i] - cx, x[6 * i + 1] - cy);
+  double mean = sum / static_cast<double>(M);
+  return mean > 0 ? sqrt(2.0) / mean : 1;
+}
+
+void centroid(const double *x, ptrdiff_t M, double &cx, double &cy) {
+  double sx = 0, sy = 0;
+  for (ptrdiff_t i = 0; i < M; ++i) {
+    sx += x[6 * i];
+    sy += x[6 * i + 1];
+  }
+  cx = sx / static_cast<double>(M);
+  cy = sy / static_cast<double>(M);
+}
+
+// Y = Ta' * X * Tb for the normalisations Ta = [sa 0 -sa*ca; 0 sa ...; 0 0 1] and Tb.
+void congruence(double sa, double cax, double cay, double sb, double cbx, double cby,
+                const double *X, double *Y) {
+  const double TaTransposed[9] = {sa, 0, -sa * cax, 0, sa, -sa * cay, 0, 0, 1};
+  const double Tb[9] = {sb, 0, 0, 0, sb, 0, -sb * cbx, -sb * cby, 1};
+  double left[9];
+  multiply3(TaTransposed, X, left);
+  multiply3(left, Tb, Y);
+}
+
+}  // namespace
+
+Normalisation hartleyNormalisation(const double *P, ptrdiff_t M) {
+  Normalisation T;
+  centroid(P, M, T.c1x, T.c1y);
+  centroid(P + 3, M, T.c2x, T.c2y);
+  T.s1 = spreadScale(P, M, T.c1x, T.c1y);
+  T.s2 = spreadScale(P + 3, M, T.c2x, T.c2y);
+  return T;
+}
+
+void toPixels(const Normalisation &T, const double *Fn, double *F) {
+  congruence(T.s1, T.c1x, T.c1y, T.s2, T.c2x, T.c2y, Fn, F);
+}
+
+// inv(T) = [1/s 0 cx; 0 1/s cy; 0 0 1] is a normalisation with scale 1/s and centre -s*c.
+void toNormalised(const Normalisation &T, const double *F, double *Fn) {
+  congruence(1 / T.s1, -T.s1 * T.c1x, -T.s1 * T.c1y, 1 / T.s2, -T.s2 * T.c2x, -T.s2 * T.c2y, F, Fn);
+}

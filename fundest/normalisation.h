@@ -1,0 +1,22 @@
+// Hartley's normalisation of the two point sets: each image's points are moved to have their
+// centroid at the origin and mean distance sqrt(2) from it, n = s * (x - c), so that the
+// linear systems of the solvers are well conditioned.
+#ifndef FUNDEST_NORMALISATION_H
+#define FUNDEST_NORMALISATION_H
+
+#include <stddef.h>
+
+struct Normalisation {
+  double c1x, c1y, s1;  // image 1
+  double c2x, c2y, s2;  // image 2
+};
+
+// From the M correspondences of the 6-by-M pixel matrix P (rows x1 y1 . x2 y2 .).
+Normalisation hartleyNormalisation(const double *P, ptrdiff_t M);
+
+// Fn for normalised points into F for pixels: F = T1' * Fn * T2, with n = T * u.
+void toPixels(const Normalisation &T, const double *Fn, double *F);
+// The inverse: Fn = inv(T1)' * F * inv(T2).
+void toNormalised(const Normalisation &T, const double *F, double *Fn);
+
+#endif

@@ -1,0 +1,92 @@
+#include "options.h"
+
+#include <math.h>
+#include <stdio.h>
+
+#include "gateway.h"
+
+namespace {
+
+enum Option { kThreshold, kConfidence, kMaxSamples, kSeed, kUnknown };
+const char *const kNames[] = {"Threshold", "Confidence", "MaxSamples", "Seed"};
+
+bool sameIgnoringCase(const char *a, const char *b) {
+  for (; *a && *b; ++a, ++b) {
+    char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+    char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+Option optionNamed(const mxArray *name, char *text, int size) {
+  if (!mxIsChar(name)) mexErrMsgTxt("Option names must be text, such as 'Threshold'.");
+  if (mxGetString(name, text, size) != 0) return kUnknown;  // too long to be one of ours
+  for (int k = 0; k < 4; ++k)
+    if (sameIgnoringCase(text, kNames[k])) return static_cast<Option>(k);
+  return kUnknown;
+}
+
+[[noreturn]] void badValue(Option option, const char *rule) {
+  char message[160];
+  snprintf(message, sizeof message, "%s must be %s.", kNames[option], rule);
+  mexErrMsgTxt(message);
+}
+
+// A real or complex full double with one element; its real part.
+double scalarValue(const mxArray *value, Option option, const char *rule) {
+  if (!mxIsDouble(value) || mxIsSparse(value) || mxGetNumberOfElements(value) != 1)
+    badValue(option, rule);
+  return mxGetPr(value)[0];
+}
+
+}  // namespace
+
+EstimatorOptions parseOptions(int nrhs, const mxArray *prhs[], int first) {
+  EstimatorOptions options{1.5, 0.99, 10000, 0};
+  if ((nrhs - first) % 2 != 0)
+    mexErrMsgTxt("Options come in name-value pairs: a value is missing.");
+  for (int k = first; k + 1 < nrhs; k += 2) {
+    char name[32];
+    Option option = optionNamed(prhs[k], name, sizeof name);
+    const mxArray *value = prhs[k + 1];
+    switch (option) {
+      case kThreshold: {
+        const char *rule = "a positive finite scalar (pixels)";
+        double t = scalarValue(value, option, rule);
+        if (!(t > 0) || !isfinite(t)) badValue(option, rule);
+        options.threshold = t;
+        break;
+      }
+      case kConfidence: {
+        const char *rule = "a scalar between 0 and 1, both excluded";
+        double c = scalarValue(value, option, rule);
+        if (!(c > 0 && c < 1)) badValue(option, rule);
+        options.confidence = c;
+        break;
+      }
+      case kMaxSamples: {
+        const char *rule = "a whole number from 1 to 2147483647";
+        double m = scalarValue(value, option, rule);
+        if (!(m >= 1 && m <= 2147483647.0) || m != floor(m)) badValue(option, rule);
+        options.maxSamples = static_cast<int>(m);
+        break;
+      }
+      case kSeed: {
+        const char *rule = "a whole number from 0 to 4294967295";
+        double s = scalarValue(value, option, rule);
+        if (!(s >= 0 && s <= 4294967295.0) || s != floor(s)) badValue(option, rule);
+        options.seed = static_cast<unsigned>(s);
+        break;
+      }
+      default: {
+        char message[128];
+        snprintf(message, sizeof message,
+                 "Unknown option '%s': the options are Threshold, Confidence, MaxSamples, Seed.",
+                 name);
+        mexErrMsgTxt(message);
+      }
+    }
+  }
+  return options;
+}

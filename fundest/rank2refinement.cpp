@@ -1,0 +1,172 @@
+#include "rank2refinement.h"
+
+#include <math.h>
+
+#include <Eigen/Dense>
+
+#include "matrix3.h"
+
+namespace {
+
+using Matrix3 = Eigen::Matrix3d;
+using Matrix9 = Eigen::Matrix<double, 9, 9>;
+using Matrix97 = Eigen::Matrix<double, 9, 7>;
+using Matrix7 = Eigen::Matrix<double, 7, 7>;
+using Vector7 = Eigen::Matrix<double, 7, 1>;
+using Vector9 = Eigen::Matrix<double, 9, 1>;
+
+struct Rank2 {
+  Matrix3 U, V;
+  double s;
+  Matrix3 matrix() const { return U * Eigen::Vector3d(1, s, 0).asDiagonal() * V.transpose(); }
+};
+
+Matrix3 crossMatrix(const Eigen::Vector3d &w) {
+  Matrix3 m;
+  m << 0, -w(2), w(1), w(2), 0, -w(0), -w(1), w(0), 0;
+  return m;
+}
+
+// exp([w]x) by Rodrigues' formula.
+Matrix3 rotation(const Eigen::Vector3d &w) {
+  double theta = w.norm();
+  Matrix3 W = crossMatrix(w);
+  if (theta < 1e-8) return Matrix3::Identity() + W + 0.5 * W * W;
+  return Matrix3::Identity() + (sin(theta) / theta) * W +
+         ((1 - cos(theta)) / (theta * theta)) * W * W;
+}
+
+// Sampson error in pixels of one normalised correspondence under Fn: e = n1' Fn n2 over the
+// gradient, whose image parts the normalisation scales by s1 and s2.
+struct Residual {
+  double e, g;
+};
+inline Residual residual(const Matrix3 &F, const double *p, const Normalisation &T, double l[3],
+                         double m[2]) {
+  double n1x = p[0], n1y = p[1], n2x = p[2], n2y = p[3];
+  for (int r = 0; r < 3; ++r) l[r] = F(r, 0) * n2x + F(r, 1) * n2y + F(r, 2);
+  m[0] = F(0, 0) * n1x + F(1, 0) * n1y + F(2, 0);
+  m[1] = F(0, 1) * n1x + F(1, 1) * n1y + F(2, 1);
+  double e = n1x * l[0] + n1y * l[1] + l[2];
+  double g = T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
+  return {e, g};
+}
+
+double cost(const Matrix3 &F, const double *points, ptrdiff_t K, const Normalisation &T) {
+  double sum = 0, l[3], m[2];
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    Residual r = residual(F, points + 4 * i, T, l, m);
+    sum += r.e * r.e / r.g;
+  }
+  return sum;
+}
+
+// Gauss-Newton system in the nine entries of F: H = sum(J' J), b = sum(J' r) for the residual
+// r = e / sqrt(g), J its gradient with respect to F(k, j) at index k + 3j.
+void normalEquations(const Matrix3 &F, const double *points, ptrdiff_t K, const Normalisation &T,
+                     Matrix9 &H, Vector9 &b) {
+  double h[45] = {0}, bb[9] = {0};
+  double w1 = 2 * T.s1 * T.s1, w2 = 2 * T.s2 * T.s2;
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    const double *p = points + 4 * i;
+    double l[3], m[2];
+    Residual res = residual(F, p, T, l, m);
+    double root = sqrt(res.g), r = res.e / root, c = res.e / (2 * res.g * root);
+    // J(k + 3j) = n1_k n2_j / root - c * dg/dF(k, j) = n2_j * alpha_k - n1_k * beta_j.
+    const double n1[3] = {p[0], p[1], 1}, n2[3] = {p[2], p[3], 1};
+    const double alpha[3] = {n1[0] / root - c * w1 * l[0], n1[1] / root - c * w1 * l[1], 1 / root};
+    const double beta[3] = {c * w2 * m[0], c * w2 * m[1], 0};
+    double J[9];
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) J[k + 3 * j] = n2[j] * alpha[k] - n1[k] * beta[j];
+    int t = 0;
+    for (int a = 0; a < 9; ++a) {
+      bb[a] += J[a] * r;
+      for (int q = a; q < 9; ++q) h[t++] += J[a] * J[q];
+    }
+  }
+  int t = 0;
+  for (int a = 0; a < 9; ++a) {
+    b(a) = bb[a];
+    for (int q = a; q < 9; ++q, ++t) H(a, q) = H(q, a) = h[t];
+  }
+}
+
+// dF/dp for p = (rotation of U, rotation of V, s), as nine-vectors in column-major order.
+Matrix97 parameterJacobian(const Rank2 &f) {
+  Matrix97 J;
+  Matrix3 D = Eigen::Vector3d(1, f.s, 0).asDiagonal();
+  for (int a = 0; a < 3; ++a) {
+    Matrix3 G = crossMatrix(Eigen::Vector3d::Unit(a));
+    Matrix3 dU = f.U * G * D * f.V.transpose();
+    Matrix3 dV = -(f.U * D * G * f.V.transpose());
+    J.col(a) = Eigen::Map<const Vector9>(dU.data());
+    J.col(3 + a) = Eigen::Map<const Vector9>(dV.data());
+  }
+  Matrix3 ds = f.U.col(1) * f.V.col(1).transpose();
+  J.col(6) = Eigen::Map<const Vector9>(ds.data());
+  return J;
+}
+
+Rank2 decompose(const Matrix3 &F) {
+  Eigen::JacobiSVD<Matrix3> svd(F, Eigen::ComputeFullU | Eigen::ComputeFullV);
+  Rank2 f{svd.matrixU(), svd.matrixV(), svd.singularValues()(1) / svd.singularValues()(0)};
+  // The third columns meet a zero singular value: flipping them makes both proper rotations.
+  if (f.U.determinant() < 0) f.U.col(2) *= -1;
+  if (f.V.determinant() < 0) f.V.col(2) *= -1;
+  return f;
+}
+
+}  // namespace
+
+int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, int iterations,
+                double *F) {
+  if (K < 8) return 0;
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  Rank2 f = decompose(Eigen::Map<const Matrix3>(Fn));
+  if (!f.U.allFinite() || !f.V.allFinite() || !isfinite(f.s)) return 0;
+  Matrix3 current = f.matrix();
+  double currentCost = cost(current, points, K, T);
+  double lambda = 1e-3;
+  int steps = 0;
+  for (int it = 0; it < iterations; ++it) {
+    Matrix9 H;
+    Vector9 b;
+    normalEquations(current, points, K, T, H, b);
+    Matrix97 J = parameterJacobian(f);
+    // Coefficient-wise products: Eigen's blocked products could allocate.
+    Matrix97 HJ = H.lazyProduct(J);
+    Matrix7 A = J.transpose().lazyProduct(HJ);
+    Vector7 g = J.transpose().lazyProduct(b);
+    bool improved = false;
+    for (int attempt = 0; attempt < 6 && !improved; ++attempt) {
+      Matrix7 damped = A;
+      damped.diagonal() *= 1 + lambda;
+      Vector7 step = damped.ldlt().solve(-g);
+      if (!step.allFinite()) break;
+      Rank2 next{f.U * rotation(step.head<3>()), f.V * rotation(step.segment<3>(3)), f.s + step(6)};
+      Matrix3 candidate = next.matrix();
+      double nextCost = cost(candidate, points, K, T);
+      if (nextCost < currentCost) {
+        improved = true;
+        bool converged = currentCost - nextCost <= 1e-7 * currentCost;
+        f = next;
+        current = candidate;
+        currentCost = nextCost;
+        lambda *= 0.1;
+        ++steps;
+        if (converged) it = iterations;
+      } else {
+        lambda *= 10;
+      }
+    }
+    if (!improved) break;
+  }
+  if (steps == 0) return 0;
+  Eigen::Map<Matrix3> refined(Fn);
+  refined = current;
+  toPixels(T, Fn, F);
+  normaliseFrobenius(F);
+  return steps;
+}
