@@ -24,6 +24,7 @@ const double kInitialDelta = 0.05, kInitialEpsilon = 0.1;
 const ptrdiff_t kLocalOptimisationLimit = 2000;  // columns of P one local optimisation reads
 const int kParallaxPairs = 60;
 const int kRefinementSteps = 10;
+const double kRefinementBand = 4;  // in threshold2: the correspondences the refinement sees
 const double kPlaneTolerance = 3;  // thresholds: how far off a homography a sample point may be
 
 bool finiteColumn(const double *u) {
@@ -167,8 +168,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
         ++report.degenerateSamples;
         if (planeAndParallax(P, M, T, H, tolerance, threshold2, kParallaxPairs, random, work,
                              parallax)) {
-          Verification p = verifyModel(parallax, P, M, 0, threshold2, INFINITY, nullptr);
-          if (p.cost < found.cost) {
+          Verification p = verifyModel(parallax, P, M, 0, threshold2, found.cost, nullptr);
+          if (p.complete && p.cost < found.cost) {
             for (int e = 0; e < 9; ++e) found.F[e] = parallax[e];
             found.cost = p.cost;
             found.inliers = p.inliers;
@@ -179,8 +180,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
       double optimised[9];
       ++report.localOptimisations;
       if (locallyOptimise(P, M, kLocalOptimisationLimit, T, threshold2, found.F, optimised)) {
-        Verification o = verifyModel(optimised, P, M, 0, threshold2, INFINITY, nullptr);
-        if (o.cost < found.cost) {
+        Verification o = verifyModel(optimised, P, M, 0, threshold2, found.cost, nullptr);
+        if (o.complete && o.cost < found.cost) {
           for (int e = 0; e < 9; ++e) found.F[e] = optimised[e];
           found.cost = o.cost;
           found.inliers = o.inliers;
@@ -199,8 +200,10 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   if (best.inliers < 8) return noModel;
 
   // Rank-2 refinement of the Sampson error over the inliers of the best model.
-  ptrdiff_t K = collectInliers(P, M, T, best.F, threshold2, work);
-  refineRank2(work, K, T, kRefinementSteps, best.F);
+  // Rank-2 refinement over the inliers, among the correspondences within a wider band so
+  // that the inlier set may change as F moves.
+  ptrdiff_t K = collectInliers(P, M, T, best.F, kRefinementBand * threshold2, work);
+  refineRank2(work, K, T, threshold2, kRefinementSteps, best.F);
 
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.F);

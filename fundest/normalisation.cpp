@@ -2,8 +2,6 @@
 
 #include <math.h>
 
-#include "matrix3.h"
-
 namespace {
 
 // Scale that gives the points (x, y) at stride 6 a mean distance sqrt(2) from (cx, cy).
@@ -24,14 +22,22 @@ void centroid(const double *x, ptrdiff_t M, double &cx, double &cy) {
   cy = sy / static_cast<double>(M);
 }
 
-// Y = Ta' * X * Tb for the normalisations Ta = [sa 0 -sa*ca; 0 sa ...; 0 0 1] and Tb.
+// Y = Ta' * X * Tb for the normalisations Ta = [sa 0 -sa*cax; 0 sa -sa*cay; 0 0 1] and Tb,
+// written out: Ta' scales rows 0 and 1 and mixes them into row 2; Tb does so with columns.
 void congruence(double sa, double cax, double cay, double sb, double cbx, double cby,
                 const double *X, double *Y) {
-  const double TaTransposed[9] = {sa, 0, -sa * cax, 0, sa, -sa * cay, 0, 0, 1};
-  const double Tb[9] = {sb, 0, 0, 0, sb, 0, -sb * cbx, -sb * cby, 1};
-  double left[9];
-  multiply3(TaTransposed, X, left);
-  multiply3(left, Tb, Y);
+  double L[9];  // Ta' * X
+  for (int c = 0; c < 3; ++c) {
+    const double *x = X + 3 * c;
+    L[3 * c] = sa * x[0];
+    L[3 * c + 1] = sa * x[1];
+    L[3 * c + 2] = x[2] - (cax * L[3 * c] + cay * L[3 * c + 1]);
+  }
+  for (int r = 0; r < 3; ++r) {
+    Y[r] = sb * L[r];
+    Y[r + 3] = sb * L[r + 3];
+    Y[r + 6] = L[r + 6] - (cbx * Y[r] + cby * Y[r + 3]);
+  }
 }
 
 }  // namespace

@@ -52,25 +52,30 @@ inline Residual residual(const Matrix3 &F, const double *p, const Normalisation 
   return {e, g};
 }
 
-double cost(const Matrix3 &F, const double *points, ptrdiff_t K, const Normalisation &T) {
+// The truncated cost sum(min(e^2 / g, t^2)): the correspondences past the threshold count t^2.
+double cost(const Matrix3 &F, const double *points, ptrdiff_t K, const Normalisation &T,
+            double threshold2) {
   double sum = 0, l[3], m[2];
   for (ptrdiff_t i = 0; i < K; ++i) {
     Residual r = residual(F, points + 4 * i, T, l, m);
-    sum += r.e * r.e / r.g;
+    double error = r.e * r.e / r.g;
+    sum += error < threshold2 ? error : threshold2;
   }
   return sum;
 }
 
 // Gauss-Newton system in the nine entries of F: H = sum(J' J), b = sum(J' r) for the residual
 // r = e / sqrt(g), J its gradient with respect to F(k, j) at index k + 3j.
+// Only the inliers under F (error below t^2) enter; the others have no gradient.
 void normalEquations(const Matrix3 &F, const double *points, ptrdiff_t K, const Normalisation &T,
-                     Matrix9 &H, Vector9 &b) {
+                     double threshold2, Matrix9 &H, Vector9 &b) {
   double h[45] = {0}, bb[9] = {0};
   double w1 = 2 * T.s1 * T.s1, w2 = 2 * T.s2 * T.s2;
   for (ptrdiff_t i = 0; i < K; ++i) {
     const double *p = points + 4 * i;
     double l[3], m[2];
     Residual res = residual(F, p, T, l, m);
+    if (!(res.e * res.e < threshold2 * res.g)) continue;
     double root = sqrt(res.g), r = res.e / root, c = res.e / (2 * res.g * root);
     // J(k + 3j) = n1_k n2_j / root - c * dg/dF(k, j) = n2_j * alpha_k - n1_k * beta_j.
     const double n1[3] = {p[0], p[1], 1}, n2[3] = {p[2], p[3], 1};
@@ -119,21 +124,21 @@ Rank2 decompose(const Matrix3 &F) {
 
 }  // namespace
 
-int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, int iterations,
-                double *F) {
+int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
+                int iterations, double *F) {
   if (K < 8) return 0;
   double Fn[9];
   toNormalised(T, F, Fn);
   Rank2 f = decompose(Eigen::Map<const Matrix3>(Fn));
   if (!f.U.allFinite() || !f.V.allFinite() || !isfinite(f.s)) return 0;
   Matrix3 current = f.matrix();
-  double currentCost = cost(current, points, K, T);
+  double currentCost = cost(current, points, K, T, threshold2);
   double lambda = 1e-3;
   int steps = 0;
   for (int it = 0; it < iterations; ++it) {
     Matrix9 H;
     Vector9 b;
-    normalEquations(current, points, K, T, H, b);
+    normalEquations(current, points, K, T, threshold2, H, b);
     Matrix97 J = parameterJacobian(f);
     // Coefficient-wise products: Eigen's blocked products could allocate.
     Matrix97 HJ = H.lazyProduct(J);
@@ -147,7 +152,7 @@ int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, int i
       if (!step.allFinite()) break;
       Rank2 next{f.U * rotation(step.head<3>()), f.V * rotation(step.segment<3>(3)), f.s + step(6)};
       Matrix3 candidate = next.matrix();
-      double nextCost = cost(candidate, points, K, T);
+      double nextCost = cost(candidate, points, K, T, threshold2);
       if (nextCost < currentCost) {
         improved = true;
         bool converged = currentCost - nextCost <= 1e-7 * currentCost;

@@ -1,5 +1,5 @@
-// Final refinement: nonlinear least squares of the Sampson error in pixels over a fixed set
-// of correspondences, with F = U * diag(1, s, 0) * V' and U, V rotations updated by
+// Final refinement: nonlinear least squares of the Sampson error in pixels over the inliers,
+// with F = U * diag(1, s, 0) * V' and U, V rotations updated by
 // exponentials of small rotations (Bartoli and Sturm), so every step keeps rank 2.
 #ifndef FUNDEST_RANK2REFINEMENT_H
 #define FUNDEST_RANK2REFINEMENT_H
@@ -8,10 +8,13 @@
 
 #include "normalisation.h"
 
-// points: K normalised correspondences, four doubles each (n1x, n1y, n2x, n2y). F: pixels,
-// refined in place by at most `iterations` Levenberg-Marquardt steps. Returns the steps
-// taken; F is left as it was when no step lowered the cost.
-int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, int iterations,
-                double *F);
+// points: K normalised correspondences, four doubles each (n1x, n1y, n2x, n2y), among them
+// the inliers. The cost is truncated, sum(min(e_i, t^2)), so that the inliers are chosen
+// anew at every step: a least-squares fit over whichever correspondences are within the
+// threshold2 = t^2 of the current F. F: pixels, refined in place by at most `iterations`
+// Levenberg-Marquardt steps. Returns the steps taken; F is left as it was when no step
+// lowered the cost.
+int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
+                int iterations, double *F);
 
 #endif

@@ -7,55 +7,82 @@
 #include "matrix3.h"
 #include "pencilcoefficients.h"
 
-bool nullSpace7x9(const double *D, double A[9], double B[9]) {
-  double m[7][9];
-  int column[9];  // column[j]: the unknown that column j of m now stands for
-  for (int r = 0; r < 7; ++r)
-    for (int c = 0; c < 9; ++c) m[r][c] = D[r + 7 * c];
-  for (int c = 0; c < 9; ++c) column[c] = c;
+namespace {
 
-  for (int k = 0; k < 7; ++k) {
-    int pr = k, pc = k;
-    double largest = 0;
-    for (int r = k; r < 7; ++r)
-      for (int c = k; c < 9; ++c)
-        if (fabs(m[r][c]) > largest) largest = fabs(m[r][c]), pr = r, pc = c;
-    if (!(largest > 0)) return false;  // rank below 7, or NaN in D
-    for (int c = 0; c < 9; ++c) {
-      double t = m[k][c];
-      m[k][c] = m[pr][c];
-      m[pr][c] = t;
-    }
-    for (int r = 0; r < 7; ++r) {
-      double t = m[r][k];
-      m[r][k] = m[r][pc];
-      m[r][pc] = t;
-    }
-    int t = column[k];
-    column[k] = column[pc];
-    column[pc] = t;
-    for (int r = k + 1; r < 7; ++r) {
-      double f = m[r][k] / m[k][k];
-      for (int c = k + 1; c < 9; ++c) m[r][c] -= f * m[k][c];
-      m[r][k] = 0;
-    }
-  }
-
-  // Back substitution with one free unknown set to 1 and the other to 0.
-  double *out[2] = {A, B};
+// Null vectors of the 7-by-9 upper-trapezoidal rows (row[r][r] the pivots), unknown column[c]
+// standing in column c: back substitution with unknown 7 or 8 set to 1 and the other to 0.
+bool backSubstitute(double *const row[7], const int column[9], double A[9], double B[9]) {
+  double *out[2] = {A, B}, inversePivot[7];
+  for (int r = 0; r < 7; ++r) inversePivot[r] = 1 / row[r][r];
   for (int free = 0; free < 2; ++free) {
     double x[9];
     x[7] = free == 0;
     x[8] = free == 1;
     for (int r = 6; r >= 0; --r) {
-      double sum = 0;
-      for (int c = r + 1; c < 9; ++c) sum += m[r][c] * x[c];
-      x[r] = -sum / m[r][r];
+      double sum = x[7] * row[r][7] + x[8] * row[r][8];
+      for (int c = r + 1; c < 7; ++c) sum += row[r][c] * x[c];
+      x[r] = -sum * inversePivot[r];
     }
     for (int c = 0; c < 9; ++c) out[free][column[c]] = x[c];
     if (!normaliseFrobenius(out[free])) return false;
   }
   return true;
+}
+
+// A pivot this far below the largest entry of D means the columns taken so far are nearly
+// dependent: complete pivoting then picks other columns.
+const double kPivotRatio = 1e-6;
+// Rank below 7: the largest remaining entry is this small beside the largest of D.
+const double kRankRatio = 1e-12;
+
+}  // namespace
+
+bool nullSpace7x9(const double *D, double A[9], double B[9]) {
+  double m[7][9], *row[7];
+  int column[9];
+  double largest = 0;
+  for (int r = 0; r < 7; ++r) {
+    row[r] = m[r];
+    for (int c = 0; c < 9; ++c) {
+      m[r][c] = D[r + 7 * c];
+      if (fabs(m[r][c]) > largest) largest = fabs(m[r][c]);
+    }
+  }
+  for (int c = 0; c < 9; ++c) column[c] = c;
+  if (!(largest > 0) || !(largest < INFINITY)) return false;  // also NaN
+
+  for (int k = 0; k < 7; ++k) {
+    // Partial pivoting in column k, rows exchanged by pointer.
+    int pr = k;
+    for (int r = k + 1; r < 7; ++r)
+      if (fabs(row[r][k]) > fabs(row[pr][k])) pr = r;
+    if (!(fabs(row[pr][k]) > kPivotRatio * largest)) {
+      // Complete pivoting over the rest: the largest remaining entry, its column moved to k.
+      int pc = k;
+      double best = 0;
+      for (int r = k; r < 7; ++r)
+        for (int c = k; c < 9; ++c)
+          if (fabs(row[r][c]) > best) best = fabs(row[r][c]), pr = r, pc = c;
+      if (!(best > kRankRatio * largest)) return false;
+      for (int r = 0; r < 7; ++r) {
+        double t = row[r][k];
+        row[r][k] = row[r][pc];
+        row[r][pc] = t;
+      }
+      int t = column[k];
+      column[k] = column[pc];
+      column[pc] = t;
+    }
+    double *pivot = row[pr];
+    row[pr] = row[k];
+    row[k] = pivot;
+    double inverse = 1 / pivot[k];
+    for (int r = k + 1; r < 7; ++r) {
+      double f = row[r][k] * inverse;
+      for (int c = k + 1; c < 9; ++c) row[r][c] -= f * pivot[c];
+    }
+  }
+  return backSubstitute(row, column, A, B);
 }
 
 namespace {
