@@ -1,4 +1,7 @@
-// The stand-in libmx: the array operations of the host over a simple array model.
+// The stand-in libmx: the array operations of the host over a simple array model, its scratch
+// memory, and where a host error returns to.
+#include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -12,13 +15,21 @@ struct mxArray_tag {
   int stored;    // number of elements in each data block
   size_t bytes;  // size of each data block
   void *real, *imag;
+  int fieldCount;  // structs: names[fieldCount], values[elements * fieldCount], by element
+  char **names;
+  mxArray **values;
 };
 
 static standinCall callLog[standinLogCapacity];
 static int callCount;
-static bool failNextCreate;
+static int createsUntilFailure, allocsUntilFailure;
 
-void standinFailNextCreate(void) { failNextCreate = true; }
+void standinFailCreate(int k) { createsUntilFailure = k > 0 ? k : 0; }
+void standinFailNextCreate(void) { standinFailCreate(1); }
+void standinFailAlloc(int k) { allocsUntilFailure = k > 0 ? k : 0; }
+
+// Counts down a pending failure; true for the call that is to fail.
+static bool failsNow(int &untilFailure) { return untilFailure > 0 && --untilFailure == 0; }
 
 void standinClearLog(void) { callCount = 0; }
 int standinLogSize(void) { return callCount; }
@@ -27,11 +38,53 @@ const standinCall *standinLogEntry(int index) { return &callLog[index]; }
 static standinCall *record(standinOp op, const mxArray *array) {
   static standinCall overflow;
   standinCall *call = callCount < standinLogCapacity ? &callLog[callCount++] : &overflow;
-  *call = standinCall{op, array, 0, 0, 0};
+  *call = standinCall{};
+  call->op = op;
+  call->array = array;
   return call;
 }
 
 void standinRecord(standinOp op, const mxArray *array) { record(op, array); }
+
+static void require(bool condition, const char *what) {
+  if (condition) return;
+  fprintf(stderr, "stand-in host: %s\n", what);
+  abort();
+}
+
+// Scratch blocks given by mxMalloc and mxCalloc and not yet freed.
+struct Block {
+  void *data;
+  size_t bytes;
+};
+static Block *blocks;
+static int blockCount, blockCapacity;
+
+int standinOutstandingBlocks(void) { return blockCount; }
+
+static void freeOutstandingBlocks() {
+  for (int i = 0; i < blockCount; ++i) guardedFree(blocks[i].data, blocks[i].bytes);
+  blockCount = 0;
+}
+
+static jmp_buf *errorReturn;
+static char errorMessage[512];
+
+jmp_buf *standinSetErrorReturn(jmp_buf *target) {
+  jmp_buf *previous = errorReturn;
+  errorReturn = target;
+  if (target) errorMessage[0] = '\0';
+  return previous;
+}
+
+void standinRaise(const char *message) {
+  require(errorReturn != nullptr, "host error outside any call");
+  snprintf(errorMessage, sizeof errorMessage, "%s", message);
+  freeOutstandingBlocks();
+  longjmp(*errorReturn, 1);
+}
+
+const char *standinErrorMessage(void) { return errorMessage; }
 
 static size_t elementSize(standinClass cls) {
   switch (cls) {
@@ -72,18 +125,49 @@ mxArray *standinCreateDouble(int rows, int columns, const double *values) {
   return array;
 }
 
+mxArray *standinCreateString(const char *text) {
+  int length = static_cast<int>(strlen(text));
+  mxArray *array = standinCreate(standinChar, 1, length, false, false, 0);
+  uint16_t *chars = static_cast<uint16_t *>(array->real);
+  for (int i = 0; i < length; ++i) chars[i] = static_cast<unsigned char>(text[i]);
+  return array;
+}
+
 double *standinImag(const mxArray *array) { return static_cast<double *>(array->imag); }
 
 void standinDestroy(mxArray *array) {
   if (!array) return;
   guardedFree(array->real, array->bytes);
   guardedFree(array->imag, array->bytes);
+  if (array->fieldCount) {
+    for (int v = 0; v < array->rows * array->columns * array->fieldCount; ++v)
+      standinDestroy(array->values[v]);
+    for (int f = 0; f < array->fieldCount; ++f) free(array->names[f]);
+  }
+  free(array->values);
+  free(array->names);
   free(array);
 }
 
 void standinProtect(const mxArray *array) {
   guardedProtect(array->real, array->bytes);
   guardedProtect(array->imag, array->bytes);
+}
+
+standinClass standinClassOf(const mxArray *array) { return array->cls; }
+int standinFieldCount(const mxArray *array) { return array->fieldCount; }
+const char *standinFieldName(const mxArray *array, int field) { return array->names[field]; }
+
+static int fieldNumber(const mxArray *array, const char *name) {
+  for (int f = 0; f < array->fieldCount; ++f)
+    if (strcmp(array->names[f], name) == 0) return f;
+  return -1;
+}
+
+const mxArray *standinGetField(const mxArray *array, int index, const char *name) {
+  int field = fieldNumber(array, name);
+  if (field < 0 || index < 0 || index >= array->rows * array->columns) return nullptr;
+  return array->values[index * array->fieldCount + field];
 }
 
 double *mxGetPr(const mxArray *array) {
@@ -121,15 +205,119 @@ bool mxIsSparse(const mxArray *array) {
   return array->sparse;
 }
 
-mxArray *mxCreateDoubleMatrix(int rows, int columns, mxComplexity complexity) {
-  mxArray *array = nullptr;
-  if (failNextCreate)
-    failNextCreate = false;
-  else
-    array = standinCreate(standinDouble, rows, columns, complexity == mxCOMPLEX, false, 0);
-  standinCall *call = record(opCreateDoubleMatrix, array);
+bool mxIsChar(const mxArray *array) {
+  record(opIsChar, array);
+  return array->cls == standinChar;
+}
+
+int mxGetString(const mxArray *array, char *buffer, int length) {
+  record(opGetString, array)->length = length;
+  // Not even the terminating NUL fits in a buffer of no bytes: nothing is written.
+  if (array->cls != standinChar || length < 1) return 1;
+  const uint16_t *chars = static_cast<const uint16_t *>(array->real);
+  int copied = array->stored < length - 1 ? array->stored : length - 1;
+  for (int i = 0; i < copied; ++i) buffer[i] = static_cast<char>(chars[i] & 0xff);
+  buffer[copied] = '\0';
+  return copied < array->stored;
+}
+
+static standinCall *recordCreate(standinOp op, const mxArray *array, int rows, int columns) {
+  standinCall *call = record(op, array);
   call->rows = rows;
   call->columns = columns;
-  call->complexity = complexity;
+  return call;
+}
+
+mxArray *mxCreateDoubleMatrix(int rows, int columns, mxComplexity complexity) {
+  mxArray *array = nullptr;
+  if (!failsNow(createsUntilFailure))
+    array = standinCreate(standinDouble, rows, columns, complexity == mxCOMPLEX, false, 0);
+  recordCreate(opCreateDoubleMatrix, array, rows, columns)->complexity = complexity;
   return array;
+}
+
+mxArray *mxCreateLogicalMatrix(int rows, int columns) {
+  mxArray *array = nullptr;
+  if (!failsNow(createsUntilFailure))
+    array = standinCreate(standinLogical, rows, columns, false, false, 0);
+  recordCreate(opCreateLogicalMatrix, array, rows, columns);
+  return array;
+}
+
+mxLogical *mxGetLogicals(const mxArray *array) {
+  record(opGetLogicals, array);
+  // Null for any other class, so that a gateway which mistakes one faults.
+  return array->cls == standinLogical ? static_cast<mxLogical *>(array->real) : nullptr;
+}
+
+mxArray *mxCreateStructMatrix(int rows, int columns, int fieldCount, const char **fieldNames) {
+  require(fieldCount >= 0 && (fieldCount == 0 || fieldNames), "mxCreateStructMatrix: no names");
+  for (int f = 0; f < fieldCount; ++f) {
+    require(fieldNames[f] != nullptr, "mxCreateStructMatrix: a null field name");
+    for (int g = 0; g < f; ++g)
+      require(strcmp(fieldNames[f], fieldNames[g]) != 0, "mxCreateStructMatrix: duplicate field");
+  }
+  mxArray *array = nullptr;
+  if (!failsNow(createsUntilFailure)) {
+    array = standinCreate(standinStruct, rows, columns, false, false, 0);
+    array->fieldCount = fieldCount;
+    if (fieldCount) {
+      array->names = static_cast<char **>(calloc(fieldCount, sizeof(char *)));
+      for (int f = 0; f < fieldCount; ++f) array->names[f] = strdup(fieldNames[f]);
+      array->values = static_cast<mxArray **>(
+          calloc(static_cast<size_t>(rows) * columns * fieldCount + 1, sizeof(mxArray *)));
+    }
+  }
+  recordCreate(opCreateStructMatrix, array, rows, columns)->fieldCount = fieldCount;
+  return array;
+}
+
+void mxSetField(mxArray *array, int index, const char *name, mxArray *value) {
+  standinCall *call = record(opSetField, array);
+  call->index = index;
+  call->value = value;
+  snprintf(call->name, sizeof call->name, "%s", name ? name : "");
+  require(array && array->cls == standinStruct, "mxSetField: not a struct");
+  require(index >= 0 && index < array->rows * array->columns, "mxSetField: no such element");
+  require(name != nullptr, "mxSetField: no name");
+  int field = fieldNumber(array, name);
+  require(field >= 0, "mxSetField: no such field");
+  // MATLAB leaves the old value to the caller; here it goes, so that tests see no leak.
+  mxArray *&slot = array->values[index * array->fieldCount + field];
+  if (slot != value) standinDestroy(slot);
+  slot = value;
+}
+
+// A new outstanding block of `bytes`, or the host error when none is to be had.
+static void *allocate(standinOp op, size_t count, size_t size) {
+  standinCall *call = record(op, nullptr);
+  call->count = count;
+  call->bytes = size;
+  bool overflows = size && count > SIZE_MAX / size;
+  void *data = nullptr;
+  if (!failsNow(allocsUntilFailure) && !overflows) data = guardedAlloc(count * size);
+  if (!data) standinRaise("Out of memory. The host could not allocate the memory asked for.");
+  call->block = data;
+  if (blockCount == blockCapacity) {
+    blockCapacity = blockCapacity ? 2 * blockCapacity : 16;
+    blocks = static_cast<Block *>(realloc(blocks, blockCapacity * sizeof(Block)));
+    require(blocks != nullptr, "no memory for the table of blocks");
+  }
+  blocks[blockCount++] = Block{data, count * size};
+  return data;
+}
+
+void *mxMalloc(size_t bytes) { return allocate(opMalloc, 1, bytes); }
+
+// guardedAlloc gives zeroed memory already.
+void *mxCalloc(size_t count, size_t bytes) { return allocate(opCalloc, count, bytes); }
+
+void mxFree(void *block) {
+  record(opFree, nullptr)->block = block;
+  if (!block) return;
+  int i = 0;
+  while (i < blockCount && blocks[i].data != block) ++i;
+  require(i < blockCount, "mxFree: not an outstanding mxMalloc or mxCalloc block");
+  guardedFree(blocks[i].data, blocks[i].bytes);
+  blocks[i] = blocks[--blockCount];
 }

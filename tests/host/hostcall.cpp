@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -37,15 +38,49 @@ HostCall callDeliverable(mexFunctionType fn, int nlhs, const std::vector<const m
   call.raisedError = standinInvoke(fn, nlhs, plhs, static_cast<int>(args.size()), prhs) != 0;
   if (call.raisedError) call.message = standinErrorMessage();
   for (int i = 0; i < standinLogSize(); ++i) call.log.push_back(*standinLogEntry(i));
+  call.outstandingBlocks = standinOutstandingBlocks();
+  call.results.assign(plhs, plhs + slots);
   call.result = plhs[0];
   guardedFree(plhs, slotBytes);
   guardedFree(prhs, argBytes);
   return call;
 }
 
+void destroyResults(const HostCall &call) {
+  for (mxArray *r : call.results) standinDestroy(r);
+}
+
 std::vector<double> dataOf(const mxArray *array) {
   const double *p = mxGetPr(array);
   return std::vector<double>(p, p + mxGetM(array) * mxGetN(array));
+}
+
+std::vector<mxLogical> logicalsOf(const mxArray *array) {
+  EXPECT_EQ(standinClassOf(array), standinLogical);
+  if (standinClassOf(array) != standinLogical) return {};
+  const mxLogical *p = mxGetLogicals(array);
+  return std::vector<mxLogical>(p, p + mxGetM(array) * mxGetN(array));
+}
+
+std::vector<std::string> fieldNamesOf(const mxArray *array) {
+  std::vector<std::string> names;
+  for (int f = 0; f < standinFieldCount(array); ++f) names.push_back(standinFieldName(array, f));
+  return names;
+}
+
+const mxArray *fieldOf(const mxArray *array, const char *name, int index) {
+  const mxArray *value = standinGetField(array, index, name);
+  EXPECT_NE(value, nullptr) << "no value in field " << name << " of element " << index;
+  return value;
+}
+
+double scalarFieldOf(const mxArray *array, const char *name, int index) {
+  const mxArray *value = fieldOf(array, name, index);
+  if (!value) return NAN;
+  bool scalar = standinClassOf(value) == standinDouble && !standinImag(value) &&
+                mxGetM(value) == 1 && mxGetN(value) == 1;
+  EXPECT_TRUE(scalar) << "field " << name << " is not a real 1-by-1 double";
+  return scalar ? mxGetPr(value)[0] : NAN;
 }
 
 bool sameBits(const std::vector<double> &a, const std::vector<double> &b) {
@@ -59,6 +94,11 @@ std::ostream &operator<<(std::ostream &os, const ArgumentShape &shape) {
             << (shape.complex ? " complex " : " ") << names[shape.cls];
 }
 
+static const mxArray *readOnly(mxArray *a) {
+  standinProtect(a);
+  return a;
+}
+
 std::vector<const mxArray *> makeArguments(const std::vector<ArgumentShape> &shapes,
                                            unsigned seed) {
   // Separate generators, so that real parts do not depend on which arguments are complex.
@@ -66,19 +106,37 @@ std::vector<const mxArray *> makeArguments(const std::vector<ArgumentShape> &sha
   std::uniform_real_distribution<double> value(-500.0, 500.0);
   std::vector<const mxArray *> args;
   for (const ArgumentShape &s : shapes) {
-    // A sparse array stores a single element, fewer than its shape suggests.
-    mxArray *a = standinCreate(s.cls, s.rows, s.columns, s.complex, s.sparse, 1);
-    if (s.cls == standinDouble) {
-      int stored = s.sparse ? 1 : s.rows * s.columns;
-      double *re = mxGetPr(a);
-      for (int e = 0; e < stored; ++e) re[e] = value(rng);
-      if (s.complex)
-        for (int e = 0; e < stored; ++e) standinImag(a)[e] = value(imagRng);
+    mxArray *a;
+    if (s.cls == standinDouble && !s.complex && !s.sparse) {
+      std::vector<double> re(s.rows * s.columns);
+      for (double &v : re) v = value(rng);
+      a = standinCreateDouble(s.rows, s.columns, re.data());
+    } else {
+      // A sparse array stores a single element, fewer than its shape suggests.
+      a = standinCreate(s.cls, s.rows, s.columns, s.complex, s.sparse, 1);
+      if (s.cls == standinDouble) {
+        int stored = s.sparse ? 1 : s.rows * s.columns;
+        double *re = mxGetPr(a);
+        for (int e = 0; e < stored; ++e) re[e] = value(rng);
+        if (s.complex)
+          for (int e = 0; e < stored; ++e) standinImag(a)[e] = value(imagRng);
+      }
     }
-    standinProtect(a);
-    args.push_back(a);
+    args.push_back(readOnly(a));
   }
   return args;
+}
+
+const mxArray *textArgument(const std::string &text) {
+  return readOnly(standinCreateString(text.c_str()));
+}
+
+const mxArray *scalarArgument(double value) { return readOnly(standinCreateDouble(1, 1, &value)); }
+
+const mxArray *doubleArgument(int rows, int columns, const std::vector<double> &values) {
+  EXPECT_EQ(values.size(), static_cast<size_t>(rows) * columns);
+  if (values.size() != static_cast<size_t>(rows) * columns) return scalarArgument(NAN);
+  return readOnly(standinCreateDouble(rows, columns, values.data()));
 }
 
 void destroyArguments(const std::vector<const mxArray *> &args) {
