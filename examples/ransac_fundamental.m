@@ -6,7 +6,8 @@
 ## solved with seven_point; every candidate is scored with epierr, and correspondences
 ## whose Sampson error is below threshold (squared pixels, default 2.25, that is 1.5 px)
 ## count as its inliers. The number of samples adapts to the best inlier ratio w found so
-## far: log(1 - confidence) / log(1 - w^7), confidence defaulting to 0.99, at most 10000.
+## far: log(1 - confidence) / log(1 - w^7), confidence defaulting to 0.99, at least 10 and
+## at most 10000.
 ## The best candidate's inliers are then refitted with eight_point, twice. inlier is the
 ## logical 1-by-N row of the final inliers. seed (default 1) makes a run reproducible.
 function [F, inlier, iterations] = ransac_fundamental (U, threshold = 2.25,
@@ -18,7 +19,9 @@ function [F, inlier, iterations] = ransac_fundamental (U, threshold = 2.25,
   rand ("state", seed);
   best = 0;
   inlier = false (1, N);
-  needed = 10000;
+  fewest = 10;
+  most = 10000;
+  needed = most;
   iterations = 0;
   while (iterations < needed)
     iterations++;
@@ -29,7 +32,9 @@ function [F, inlier, iterations] = ransac_fundamental (U, threshold = 2.25,
       if (count > best)
         best = count;
         inlier = within;
-        needed = min (10000, ceil (log (1 - confidence) / log (1 - (count / N) ^ 7)));
+        ## log1p keeps 1 - w^7 from rounding to 1 (a zero divisor) when w is below 0.005.
+        needed = ceil (log (1 - confidence) / log1p (-(count / N) ^ 7));
+        needed = max (fewest, min (most, needed));
       endif
     endfor
   endwhile

@@ -12,6 +12,24 @@
 %! assert (estimate <= 1.2 * reference);
 
 %!test
+%! ## 25 000 correspondences and a 0.5 px threshold: a contaminated sample's candidate has
+%! ## fewer than 0.5 % inliers, so 1 - w^7 rounds to 1; the sample count must not collapse.
+%! [U, F_true, truth] = two_view_scene (25000, 4, 0.1, 0.4);
+%! [F, inlier] = ransac_fundamental (U, 0.5 ^ 2, 0.99, 5);
+%! found = sum (inlier & truth);
+%! assert (found / sum (truth) >= 0.95);       # recall
+%! assert (found / sum (inlier) >= 0.95);      # precision
+%! estimate = median (sqrt (epierr (F, U(:, truth))));
+%! reference = median (sqrt (epierr (F_true, U(:, truth))));
+%! assert (estimate <= 1.2 * reference);
+
+%!test
+%! ## Exact data: the first sample fits all, w = 1 asks for no more, yet the fewest are drawn.
+%! [U, F_true] = two_view_scene (50, 3);
+%! [F, inlier, iterations] = ransac_fundamental (U, 0.5 ^ 2, 0.99, 2);
+%! assert (all (inlier) && iterations == 10);
+
+%!test
 %! ## Seven exact correspondences: one candidate is the true F up to scale.
 %! [U, F_true] = two_view_scene (7, 11);
 %! Fs = seven_point (U);
