@@ -12,10 +12,11 @@
 %! assert (estimate <= 1.2 * reference);
 
 %!test
-%! ## 25 000 correspondences and a 0.5 px threshold: a contaminated sample's candidate has
-%! ## fewer than 0.5 % inliers, so 1 - w^7 rounds to 1; the sample count must not collapse.
-%! [U, F_true, truth] = two_view_scene (25000, 4, 0.1, 0.4);
-%! [F, inlier] = ransac_fundamental (U, 0.5 ^ 2, 0.99, 5);
+%! ## 25 000 correspondences, half of them outliers, 0.05 px noise, a 0.2 px threshold: a
+%! ## contaminated sample's candidate has well under 0.5 % inliers, so 1 - w^7 rounds to 1;
+%! ## the sample count must not collapse to the first samples.
+%! [U, F_true, truth] = two_view_scene (25000, 4, 0.05, 0.5);
+%! [F, inlier] = ransac_fundamental (U, 0.2 ^ 2, 0.99, 5);
 %! found = sum (inlier & truth);
 %! assert (found / sum (truth) >= 0.95);       # recall
 %! assert (found / sum (inlier) >= 0.95);      # precision
@@ -49,6 +50,27 @@
 %! [F1, in1, it1] = ransac_fundamental (U, 2.25, 0.99, 8);
 %! [F2, in2, it2] = ransac_fundamental (U, 2.25, 0.99, 8);
 %! assert (isequal (F1, F2) && isequal (in1, in2) && it1 == it2);
+
+%!test
+%! ## The scene and the samples come from local_random: the caller's rand and randn keep
+%! ## their state, and the same seed gives the same scene.
+%! rand ("state", 5); randn ("state", 6);
+%! before = {rand("state"), randn("state")};
+%! [U1, F1] = two_view_scene (100, 9, 0.5, 0.2);
+%! ransac_fundamental (U1, 2.25, 0.99, 4);
+%! assert (isequal ({rand("state"), randn("state")}, before));
+%! [U2, F2] = two_view_scene (100, 9, 0.5, 0.2);
+%! assert (isequal (U1, U2) && isequal (F1, F2));
+%! assert (! isequal (U1, two_view_scene (100, 10, 0.5, 0.2)));
+
+%!test
+%! ## One stream drawn in two calls is the stream drawn at once; the values lie in [0, 1).
+%! [u, state] = local_random (local_random (3), 1000);
+%! [a, s] = local_random (local_random (3), 357);
+%! b = local_random (s, 643);
+%! assert (isequal ([a b], u));
+%! assert (all (u >= 0 & u < 1) && abs (mean (u) - 0.5) < 0.05);
+%! assert (! isequal (local_random (local_random (4), 10), u(1:10)));
 
 %!function where = error_line (f)
 %!  try
