@@ -1,55 +1,57 @@
-## The example that `make demo` runs: a robust estimate of the fundamental matrix with the
-## four MEX functions. Without EPIPOLAR_POINTS it builds a synthetic scene with a known F,
-## pixel noise and 30 % gross outliers and compares the estimate with the truth; with
-## EPIPOLAR_POINTS naming a text file of "x1 y1 x2 y2" rows it estimates F for those.
-## The drawing goes to EPIPOLAR_OUTPUT (default build/epipolar_demo.png).
-points = getenv ("EPIPOLAR_POINTS");
-output = getenv ("EPIPOLAR_OUTPUT");
+% The example that `make demo` runs: a robust estimate of the fundamental matrix with the
+% four MEX functions. Without EPIPOLAR_POINTS it builds a synthetic scene with a known F,
+% pixel noise and 30 % gross outliers and compares the estimate with the truth; with
+% EPIPOLAR_POINTS naming a text file of "x1 y1 x2 y2" rows it estimates F for those.
+% The drawing goes to EPIPOLAR_OUTPUT (default build/epipolar_demo.png).
+points = getenv ('EPIPOLAR_POINTS');
+output = getenv ('EPIPOLAR_OUTPUT');
 if (isempty (output))
-  output = fullfile ("build", "epipolar_demo.png");
-endif
-threshold = 1.5 ^ 2;      # squared pixels
+  output = fullfile ('build', 'epipolar_demo.png');
+end
+threshold = 1.5 ^ 2;      % squared pixels
 
 if (isempty (points))
   noise = 0.5;
   [U, F_true, truth] = two_view_scene (400, 7, noise, 0.3);
-  printf ("synthetic scene: %d correspondences, %d outliers, noise %.1f px\n", ...
-          columns (U), sum (! truth), noise);
+  fprintf ('synthetic scene: %d correspondences, %d outliers, noise %.1f px\n', ...
+           size (U, 2), sum (~truth), noise);
   bounds = [0 640 0 480];
 else
   try
     U = read_correspondences (points);
   catch err
-    fprintf (stderr, "%s\n", err.message);
+    fprintf (2, '%s\n', err.message);
     exit (1);
-  end_try_catch
-  printf ("%s: %d correspondences\n", points, columns (U));
+  end
+  fprintf ('%s: %d correspondences\n', points, size (U, 2));
   margin = 10;
-  bounds = [min(U([1 4], :)(:)) - margin, max(U([1 4], :)(:)) + margin, ...
-            min(U([2 5], :)(:)) - margin, max(U([2 5], :)(:)) + margin];
-endif
-if (columns (U) < 8)
-  fprintf (stderr, "at least 8 correspondences are needed, got %d\n", columns (U));
+  xs = U([1 4], :);
+  ys = U([2 5], :);
+  bounds = [min(xs(:)) - margin, max(xs(:)) + margin, min(ys(:)) - margin, max(ys(:)) + margin];
+end
+if (size (U, 2) < 8)
+  fprintf (2, 'at least 8 correspondences are needed, got %d\n', size (U, 2));
   exit (1);
-endif
+end
 
 tic;
 [F, inlier, iterations] = ransac_fundamental (U, threshold);
 elapsed = toc;
-printf ("estimated F in %.0f ms: %d seven-point samples, %d inliers (%.1f %%) within %.1f px\n", ...
-        1000 * elapsed, iterations, sum (inlier), 100 * mean (inlier), sqrt (threshold));
-printf ("median distance of the inliers, sqrt(Sampson error): %.3f px\n", ...
-        median (sqrt (epierr (F, U(:, inlier)))));
+fprintf ('estimated F in %.0f ms: %d seven-point samples, %d inliers (%.1f %%) within %.1f px\n', ...
+         1000 * elapsed, iterations, sum (inlier), 100 * mean (inlier), sqrt (threshold));
+fprintf ('median distance of the inliers, sqrt(Sampson error): %.3f px\n', ...
+         median (sqrt (epierr (F, U(:, inlier)))));
 
 if (isempty (points))
   found = sum (inlier & truth);
-  printf ("against the truth: recall %.1f %%, precision %.1f %%\n", ...
-          100 * found / sum (truth), 100 * found / sum (inlier));
-  printf ("median sqrt(Sampson error) of the true inliers: %.3f px under the estimate, %.3f px under the true F\n", ...
-          median (sqrt (epierr (F, U(:, truth)))), median (sqrt (epierr (F_true, U(:, truth)))));
-endif
-printf ("F (u1' * F * u2 = 0, unit norm):\n");
-printf ("  %13.6e %13.6e %13.6e\n", F');
+  fprintf ('against the truth: recall %.1f %%, precision %.1f %%\n', ...
+           100 * found / sum (truth), 100 * found / sum (inlier));
+  fprintf (['median sqrt(Sampson error) of the true inliers: %.3f px under the estimate, ' ...
+            '%.3f px under the true F\n'], ...
+           median (sqrt (epierr (F, U(:, truth)))), median (sqrt (epierr (F_true, U(:, truth)))));
+end
+fprintf ('F (u1'' * F * u2 = 0, unit norm):\n');
+fprintf ('  %13.6e %13.6e %13.6e\n', F');
 
 plot_two_views (U, F, inlier, output, bounds);
-printf ("drawing: %s\n", output);
+fprintf ('drawing: %s\n', output);

@@ -12,6 +12,25 @@
 %! assert (estimate <= 1.2 * reference);
 
 %!test
+%! ## 25 000 correspondences, half of them outliers, 0.05 px noise, a 0.2 px threshold: a
+%! ## contaminated sample's candidate has well under 0.5 % inliers, so 1 - w^7 rounds to 1;
+%! ## the sample count must not collapse to the first samples.
+%! [U, F_true, truth] = two_view_scene (25000, 4, 0.05, 0.5);
+%! [F, inlier] = ransac_fundamental (U, 0.2 ^ 2, 0.99, 5);
+%! found = sum (inlier & truth);
+%! assert (found / sum (truth) >= 0.95);       # recall
+%! assert (found / sum (inlier) >= 0.95);      # precision
+%! estimate = median (sqrt (epierr (F, U(:, truth))));
+%! reference = median (sqrt (epierr (F_true, U(:, truth))));
+%! assert (estimate <= 1.2 * reference);
+
+%!test
+%! ## Exact data: the first sample fits all, w = 1 asks for no more, yet the fewest are drawn.
+%! [U, F_true] = two_view_scene (50, 3);
+%! [F, inlier, iterations] = ransac_fundamental (U, 0.5 ^ 2, 0.99, 2);
+%! assert (all (inlier) && iterations == 10);
+
+%!test
 %! ## Seven exact correspondences: one candidate is the true F up to scale.
 %! [U, F_true] = two_view_scene (7, 11);
 %! Fs = seven_point (U);
@@ -31,6 +50,27 @@
 %! [F1, in1, it1] = ransac_fundamental (U, 2.25, 0.99, 8);
 %! [F2, in2, it2] = ransac_fundamental (U, 2.25, 0.99, 8);
 %! assert (isequal (F1, F2) && isequal (in1, in2) && it1 == it2);
+
+%!test
+%! ## The scene and the samples come from local_random: the caller's rand and randn keep
+%! ## their state, and the same seed gives the same scene.
+%! rand ("state", 5); randn ("state", 6);
+%! before = {rand("state"), randn("state")};
+%! [U1, F1] = two_view_scene (100, 9, 0.5, 0.2);
+%! ransac_fundamental (U1, 2.25, 0.99, 4);
+%! assert (isequal ({rand("state"), randn("state")}, before));
+%! [U2, F2] = two_view_scene (100, 9, 0.5, 0.2);
+%! assert (isequal (U1, U2) && isequal (F1, F2));
+%! assert (! isequal (U1, two_view_scene (100, 10, 0.5, 0.2)));
+
+%!test
+%! ## One stream drawn in two calls is the stream drawn at once; the values lie in [0, 1).
+%! [u, state] = local_random (local_random (3), 1000);
+%! [a, s] = local_random (local_random (3), 357);
+%! b = local_random (s, 643);
+%! assert (isequal ([a b], u));
+%! assert (all (u >= 0 & u < 1) && abs (mean (u) - 0.5) < 0.05);
+%! assert (! isequal (local_random (local_random (4), 10), u(1:10)));
 
 %!function where = error_line (f)
 %!  try
