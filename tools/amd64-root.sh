@@ -77,21 +77,35 @@ ensure() {
   [ ${#sources[@]} -gt 0 ] || { echo "amd64-root: no Debian sources found" >&2; exit 1; }
 
   mkdir -p "$(dirname "$ROOT")"
-  local tmp="$ROOT.tmp.$$" start=$SECONDS
-  rm -rf "$ROOT".tmp.*            # left over from an interrupted run
-  trap 'rm -rf "$tmp"' EXIT
+  local tmp="$ROOT.tmp.$$" start=$SECONDS old
+  for old in "$ROOT".tmp.*; do remove "$old"; done   # left over from an interrupted run
+  trap 'remove "$tmp"' EXIT
   echo "amd64-root: making $ROOT (${#sources[@]} sources, ${#PACKAGES[@]} packages)" >&2
+  # in a mount namespace of its own: what mmdebstrap mounts while it works (/dev, /proc,
+  # /sys in the new root) never shows on the host and goes when it ends, however it ends
+  unshare --mount --propagation private -- \
   mmdebstrap --quiet --mode=root --architectures=amd64 --variant=apt \
     --include="$(IFS=,; echo "${PACKAGES[*]}")" \
     --aptopt='Acquire::Retries "3"' \
-    bookworm "$tmp" "${sources[@]}"
+    "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$tmp" "${sources[@]}"
   stamp_text > "$tmp/$STAMP"
   # swap in the new root; an old one is removed only once the new one is in place
   if [ -e "$ROOT" ]; then mv "$ROOT" "$ROOT.old.$$"; fi
   mv "$tmp" "$ROOT"
   trap - EXIT
-  rm -rf "$ROOT.old.$$"
+  remove "$ROOT.old.$$"
   echo "amd64-root: made in $((SECONDS - start)) s, $(du -sh "$ROOT" | cut -f1)" >&2
+}
+
+# Removes a folder of ours, never through a mount point: a folder with anything mounted
+# under it is left alone.
+remove() {
+  [ -e "$1" ] || return 0
+  if grep -q " $1[/ ]" /proc/mounts; then
+    echo "amd64-root: $1 has mounts under it; not removed" >&2
+    return 0
+  fi
+  rm -rf --one-file-system "$1"
 }
 
 # Runs CMD inside the root, in a private mount namespace: the bind mounts and /proc exist
