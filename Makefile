@@ -5,7 +5,7 @@ TOOLBOX = $(BUILD)/stage/toolbox/epipolar/mex/glnx86
 OCTAVE = octave-cli --norc --no-gui -q
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure stage sanitized fuzzers demo check bench fuzz clean
+.PHONY: deps configure stage sanitized fuzzers demo check bench bench-opencv fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -48,6 +48,19 @@ bench: stage
 	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
+
+# OpenCV's estimators beside examples/ransac_fundamental.m on the same scenes: the scenes are
+# written here (32-bit Octave), OpenCV runs in the amd64 root (tools/amd64-root.sh, made
+# once, about a minute), and the table is scored here with epierr.
+OPENCV_DIR = $(BUILD)/opencv
+THRESHOLD ?= 1.5
+bench-opencv: stage
+	@mkdir -p $(OPENCV_DIR)
+	$(OCTAVE) --eval "addpath('examples', 'bench'); estimator_scenes('$(OPENCV_DIR)/scenes');"
+	tools/amd64-root.sh run -- python3 bench/opencv_estimators.py \
+	  $(OPENCV_DIR)/scenes $(OPENCV_DIR)/results.txt --threshold $(THRESHOLD)
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); \
+	  opencv_compare('$(OPENCV_DIR)/scenes', '$(OPENCV_DIR)/results.txt', $(THRESHOLD));"
 
 # Each fuzz target for FUZZ_SECONDS from the seed corpus; new inputs stay in the build.
 fuzz: fuzzers

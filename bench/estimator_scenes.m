@@ -1,0 +1,56 @@
+## -*- texinfo -*-
+## scenes = estimator_scenes (folder)
+##
+## Writes the scenes of the estimator benchmarks into folder (created if missing), for
+## estimators outside Octave (bench/opencv_estimators.py) and inside it to read alike.
+## Synthetic scenes from examples/two_view_scene.m with 0.5 px noise, N = 400, 2000 and
+## 10000, outlier ratios 0.3 and 0.6; the seed is the scene's number.
+##
+## For scene k, two text files:
+##   scene_NN.txt    a header line "N outlier_ratio seed", then N rows "x1 y1 x2 y2"
+##                   (pixels; u1 = (x1, y1, 1) in image 1, u2 = (x2, y2, 1) in image 2)
+##   scene_NN.truth  the true F (u1' * F * u2 = 0, unit Frobenius norm) as one row of 9
+##                   numbers, column-major, then one line per correspondence: 1 for a true
+##                   inlier, 0 for an outlier
+## NN is k with two digits. scenes is a struct array (number, N, outlier_ratio, seed, U,
+## F, inlier) of what was written. The files are plain text: read a scene back with
+## dlmread (file, " ", 1, 0), its truth with fscanf.
+function scenes = estimator_scenes (folder)
+  sizes = [400 2000 10000];
+  ratios = [0.3 0.6];
+  noise = 0.5;
+  if (! exist (folder, "dir"))
+    mkdir (folder);
+  endif
+  # a scene of an earlier, larger set would be read with these
+  old = [glob(fullfile (folder, "scene_*.txt")); glob(fullfile (folder, "scene_*.truth"))];
+  for i = 1:numel (old)
+    delete (old{i});
+  endfor
+  scenes = struct ([]);
+  k = 0;
+  for N = sizes
+    for ratio = ratios
+      k++;
+      seed = k;
+      [U, F, inlier] = two_view_scene (N, seed, noise, ratio);
+      base = fullfile (folder, sprintf ("scene_%02d", k));
+      fid = fopen ([base ".txt"], "w");
+      fprintf (fid, "%d %g %d\n", N, ratio, seed);
+      fprintf (fid, "%.17g %.17g %.17g %.17g\n", U([1 2 4 5], :));
+      fclose (fid);
+      fid = fopen ([base ".truth"], "w");
+      fprintf (fid, "%.17g ", F(:)');
+      fprintf (fid, "\n");
+      fprintf (fid, "%d\n", inlier);
+      fclose (fid);
+      scenes(k).number = k;
+      scenes(k).N = N;
+      scenes(k).outlier_ratio = ratio;
+      scenes(k).seed = seed;
+      scenes(k).U = U;
+      scenes(k).F = F;
+      scenes(k).inlier = inlier;
+    endfor
+  endfor
+endfunction
