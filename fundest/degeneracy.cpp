@@ -2,6 +2,7 @@
 
 #include <math.h>
 
+#include "eightpoint.h"
 #include "matrix3.h"
 #include "verification.h"
 
@@ -74,6 +75,34 @@ bool compatibleHomography(const double *Fn, const double *e1, const double (*n1)
   return true;
 }
 
+// The least-squares homography (n1 ~ H n2) of the correspondences of P within the tolerance
+// of H, from the two rows of n1 x (H n2) = 0 per correspondence; H is replaced when the fit
+// has at least eight of them.
+void refitHomography(const double *P, ptrdiff_t M, const Normalisation &T, double tolerance2,
+                     double *H) {
+  double normal[81] = {0};
+  ptrdiff_t used = 0;
+  for (ptrdiff_t i = 0; i < M; ++i) {
+    const double *u = P + 6 * i;
+    double n1[3] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), 1};
+    double n2[3] = {T.s2 * (u[3] - T.c2x), T.s2 * (u[4] - T.c2y), 1};
+    if (!(transferError2(H, n1, n2) < tolerance2)) continue;
+    // h = H row by row: rows (0, -n2', y1 n2') and (n2', 0, -x1 n2').
+    double a[9] = {0, 0, 0, -n2[0], -n2[1], -n2[2], n1[1] * n2[0], n1[1] * n2[1], n1[1] * n2[2]};
+    double b[9] = {n2[0], n2[1], n2[2], 0, 0, 0, -n1[0] * n2[0], -n1[0] * n2[1], -n1[0] * n2[2]};
+    for (int r = 0; r < 9; ++r)
+      for (int c = r; c < 9; ++c) normal[9 * r + c] += a[r] * a[c] + b[r] * b[c];
+    ++used;
+  }
+  if (used < 8) return;
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < r; ++c) normal[9 * r + c] = normal[9 * c + r];
+  double h[9];
+  leastEigenvector(normal, h);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) H[r + 3 * c] = h[3 * r + c];
+}
+
 }  // namespace
 
 bool planeDegenerate(const double *U7, const double *Fn, double tolerance, double H[9]) {
@@ -102,8 +131,15 @@ bool planeDegenerate(const double *U7, const double *Fn, double tolerance, doubl
 bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, const double *H,
                       double tolerance, double threshold2, int pairs, RandomState &random,
                       double *scratch, double *F) {
-  // The correspondences off the plane, by index into P.
+  // The plane's homography from all its correspondences, not only the sample's three.
   double tolerance2 = tolerance * tolerance;
+  double plane[9];
+  for (int k = 0; k < 9; ++k) plane[k] = H[k];
+  // The sample's H may be rough: a wider band first, so that the plane is found whole.
+  const double kWidening[] = {9, 4, 1};
+  for (double widening : kWidening) refitHomography(P, M, T, widening * tolerance2, plane);
+  H = plane;
+  // The correspondences off the plane, by index into P.
   ptrdiff_t off = 0;
   for (ptrdiff_t i = 0; i < M; ++i) {
     const double *u = P + 6 * i;

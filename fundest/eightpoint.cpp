@@ -20,10 +20,6 @@ void enforceRank2(double F[9]) {
   f = svd.matrixU() * s.asDiagonal() * svd.matrixV().transpose();
 }
 
-namespace {
-
-// Eigenvector of least eigenvalue of the symmetric 9-by-9 A (row-major, full), by cyclic
-// Jacobi rotations: small, allocation-free and accurate for the small eigenvalues.
 void leastEigenvector(double A[81], double v[9]) {
   double V[81] = {0};
   for (int k = 0; k < 9; ++k) V[10 * k] = 1;
@@ -64,8 +60,6 @@ void leastEigenvector(double A[81], double v[9]) {
     if (A[10 * k] < A[10 * least]) least = k;
   for (int k = 0; k < 9; ++k) v[k] = V[9 * k + least];
 }
-
-}  // namespace
 
 bool solveNormalMatrix(const double M[81], double Fn[9]) {
   double A[81];

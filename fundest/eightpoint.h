@@ -10,6 +10,11 @@ void addDesignRow(double M[81], double n1x, double n1y, double n2x, double n2y, 
 // smallest singular value, unit Frobenius norm. Returns false when M is not finite.
 bool solveNormalMatrix(const double M[81], double Fn[9]);
 
+// Unit eigenvector of least eigenvalue of the symmetric 9-by-9 A (row-major, both triangles;
+// A is overwritten), by cyclic Jacobi rotations: small, allocation-free and accurate for the
+// small eigenvalues.
+void leastEigenvector(double A[81], double v[9]);
+
 // Nearest rank-2 matrix in the Frobenius norm (smallest singular value set to 0).
 void enforceRank2(double F[9]);
 

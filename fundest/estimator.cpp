@@ -17,6 +17,7 @@
 namespace {
 
 const int kMinSamples = 10;
+const int kSamplesWithoutCandidate = 1000;
 // The SPRT's cost of one model in units of one correspondence's verification, and the
 // candidates per sample; a bad model's initial inlier ratio and a good one's.
 const double kModelCost = 200, kModelsPerSample = 2.4;
@@ -133,6 +134,9 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
 
   double needed = options.maxSamples;
   while (report.samples < needed) {
+    // Samples that never give a candidate mean degenerate data (all points equal, or on a
+    // line): no amount of sampling will change that.
+    if (report.samples == kSamplesWithoutCandidate && report.models == 0) break;
     ++report.samples;
     double U7[6 * 7], candidates[3][9];
     drawSample(P, M, T, random, U7);
@@ -166,8 +170,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
       double tolerance = kPlaneTolerance * options.threshold * T.s1;
       if (planeDegenerate(U7, candidates[c], tolerance, H)) {
         ++report.degenerateSamples;
-        if (planeAndParallax(P, M, T, H, tolerance, threshold2, kParallaxPairs, random, work,
-                             parallax)) {
+        if (planeAndParallax(P, M, T, H, options.threshold * T.s1, threshold2, kParallaxPairs,
+                             random, work, parallax)) {
           Verification p = verifyModel(parallax, P, M, 0, threshold2, found.cost, nullptr);
           if (p.complete && p.cost < found.cost) {
             for (int e = 0; e < 9; ++e) found.F[e] = parallax[e];
