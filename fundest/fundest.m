@@ -1,0 +1,133 @@
+%FUNDEST  Robust estimate of the fundamental matrix of two views.
+%   [F, INLIERS, REPORT] = FUNDEST(U) estimates the fundamental matrix F of two views from
+%   the 6-by-N double matrix U of point correspondences, one per column [x1; y1; w1; x2;
+%   y2; w2] in pixels, some of which may be gross outliers. Rows 3 and 6 are not read
+%   (w = 1, as for EPIERR). F follows the convention u1' * F * u2 = 0: it has rank 2, unit
+%   Frobenius norm, and its entry of largest magnitude is positive. INLIERS is a 1-by-N
+%   logical row: the correspondences whose Sampson error under F is below the threshold
+%   squared. REPORT is a struct with the fields
+%
+%       samples              seven-point samples drawn
+%       models               candidate models scored
+%       local_optimisations  local optimisations run (one per new best model)
+%       degenerate_samples   samples found plane-degenerate
+%       inliers              number of inliers
+%       median_error         median sqrt(Sampson error) of the inliers, pixels
+%
+%   FUNDEST(U, NAME, VALUE, ...) sets options (names in any case):
+%
+%       'Threshold'   pixels of sqrt(Sampson error) within which a correspondence is an
+%                     inlier (default 1.5)
+%       'Confidence'  probability, in (0, 1), of having drawn one all-inlier sample before
+%                     stopping (default 0.99)
+%       'MaxSamples'  most seven-point samples drawn (default 10000)
+%       'Seed'        whole number from 0 to 2^32 - 1 (default 0): the same data and options
+%                     give the same bits; the caller's random generator is never used
+%
+%   How: both point sets are normalised (Hartley); random samples of seven are solved by
+%   the seven-point method (KRONROWS, the 7-by-9 null space by elimination, PENCILDET and
+%   CUBSOLVE); each candidate is scored by the truncated Sampson cost (MSAC, EPIERR's
+%   arithmetic) in random order, abandoned early by a sequential probability ratio test;
+%   every new best model is refined by reweighted eight-point fits and sets the number of
+%   samples still needed; samples with five or more points on one plane are detected and
+%   the true F is recovered from the points off that plane; finally F is refined by
+%   nonlinear least squares of the Sampson error over the inliers, keeping rank 2.
+%   Correspondences with a NaN or Inf coordinate are never used and never inliers.
+%
+%   Errors: fewer than 8 correspondences, an unknown option or a bad value, an odd number
+%   of option arguments, and data where no model has 8 inliers (all points equal or on a
+%   line, or a threshold far below the noise).
+%
+%   Example:
+%       [U, F_true, truth] = two_view_scene (1000, 1, 0.5, 0.3);   % in examples/
+%       [F, inliers, report] = fundest (U, 'Threshold', 1.5);
+%       median (sqrt (epierr (F, U(:, truth))))    % about 0.35 px: the noise
+%       report.samples                             % about 60 samples for 30 % outliers
+%
+%   See also EPIERR, KRONROWS, PENCILDET, CUBSOLVE.
+
+%!shared U, F_true, truth
+%! ## A scene with known F: two cameras, points ahead, 0.5 px noise, 30 % outliers.
+%! rand ("state", 3); randn ("state", 3);
+%! N = 300;
+%! K = [800 0 320; 0 800 240; 0 0 1]; a = 0.15;
+%! R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)]; t = [-1; 0.1; 0.05];
+%! X = [4 * (rand (2, N) - 0.5); 4 + 4 * rand(1, N)];
+%! x1 = K * X; x2 = K * (R * X + t);
+%! U = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+%! U([1 2 4 5], :) += 0.5 * randn (4, N);
+%! truth = rand (1, N) > 0.3;
+%! U([1 2 4 5], ! truth) = [640; 480; 640; 480] .* rand (4, sum (! truth));
+%! tx = [0 -t(3) t(2); t(3) 0 -t(1); -t(2) t(1) 0];
+%! F_true = (inv (K)' * tx * R * inv (K))';
+%! F_true /= norm (F_true, "fro");
+
+%!test
+%! [F, inliers, report] = fundest (U);
+%! assert (size (F), [3 3]);
+%! assert (norm (F, "fro"), 1, 1e-12);
+%! s = svd (F);
+%! assert (s(3) < 1e-12 * s(1));
+%! [~, k] = max (abs (F(:)));
+%! assert (F(k) > 0);
+%! assert (islogical (inliers) && isequal (size (inliers), [1 columns(U)]));
+%! assert (inliers, epierr (F, U) < 1.5 ^ 2);
+%! assert (report.inliers, sum (inliers));
+%! assert (report.median_error, median (sqrt (epierr (F, U(:, inliers)))), 1e-12);
+%! assert (sum (inliers & ! truth) <= 3 && sum (inliers & truth) >= 0.97 * sum (truth));
+%! e = median (sqrt (epierr (F, U(:, truth))));
+%! assert (e < 1.05 * median (sqrt (epierr (F_true, U(:, truth)))));
+%! assert (all (isfield (report, {"samples", "models", "local_optimisations", "degenerate_samples"})));
+
+%!test
+%! ## A seed fixes every bit; the caller's generator is neither read nor changed.
+%! state = rand ("state");
+%! [F1, in1, r1] = fundest (U, "Seed", 7);
+%! rand (1, 5);
+%! [F2, in2, r2] = fundest (U, "seed", 7);
+%! assert (isequal (F1, F2) && isequal (in1, in2) && isequal (r1, r2));
+%! rand ("state", state); before = rand (1, 3);
+%! rand ("state", state); fundest (U); assert (rand (1, 3), before);
+
+%!test
+%! ## Non-finite correspondences are never inliers; the argument is left as it was.
+%! V = U;
+%! V(1, 1:10:end) = NaN; V(5, 5:10:end) = Inf;
+%! copy = V + 0;
+%! [F, inliers] = fundest (V);
+%! assert (! any (inliers([1:10:end, 5:10:end])));
+%! assert (isequaln (V, copy));
+
+%!test
+%! ## A larger threshold admits more correspondences; MaxSamples bounds the samples.
+%! [~, in1] = fundest (U, "Threshold", 1);
+%! [~, in3] = fundest (U, "THRESHOLD", 3);
+%! assert (sum (in3) > sum (in1));
+%! [~, ~, r] = fundest (U, "maxsamples", 5);
+%! assert (r.samples <= 5);
+
+%!test
+%! ## Invalid calls: each names what is wrong, and the session goes on.
+%! cases = {
+%!   {},                                 "At least one argument";
+%!   {single(U)},                        "U must be a full double matrix";
+%!   {U(1:5, :)},                        "U must have 6 rows";
+%!   {U(:, 1:7)},                        "At least 8 correspondences are needed, got 7";
+%!   {U, "Treshold", 2},                 "Unknown option 'Treshold'";
+%!   {U, "Threshold"},                   "name-value pairs";
+%!   {U, 3, 2},                          "Option names must be text";
+%!   {U, "Threshold", NaN},              "Threshold must be a positive";
+%!   {U, "Threshold", [1 2]},            "Threshold must be a positive";
+%!   {U, "Confidence", 1},               "Confidence must be a scalar between 0 and 1";
+%!   {U, "MaxSamples", -3},              "MaxSamples must be a whole number";
+%!   {U, "Seed", 0.5},                   "Seed must be a whole number";
+%!   {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 8 inliers"};
+%! for k = 1:rows (cases)
+%!   try
+%!     fundest (cases{k, 1}{:});
+%!     error ("no error for case %d", k);
+%!   catch err
+%!     assert (! isempty (strfind (err.message, cases{k, 2})), err.message);
+%!   end_try_catch
+%! endfor
+%! assert (size (fundest (U)), [3 3]);

@@ -2,14 +2,17 @@
 // the early exits of scoring against the full score, and the whole estimate's contract.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "degeneracy.h"
 #include "eightpoint.h"
 #include "estimator.h"
+#include "matrix3.h"
 #include "normalisation.h"
 #include "plainsampsonerrors.h"
+#include "random.h"
 #include "rank2refinement.h"
 #include "sevenpoint.h"
 #include "twoviewscene.h"
@@ -99,6 +102,81 @@ TEST(Degeneracy, PlaneAndParallaxRecoversTheTrueF) {
   ASSERT_TRUE(
       planeAndParallax(s.U.data(), 400, T, H, tolerance, 1.5 * 1.5, 20, random, scratch.data(), F));
   EXPECT_LT(fundamentalDistance(F, s.F), 1e-3);
+}
+
+TEST(Verification, EarlyExitsStopOnlyModelsThatCannotWin) {
+  TwoViewScene s = makeScene({500, 0.5, 0.3, 0, 5});
+  std::vector<double> e(500);
+  plainSampsonErrors(s.F, s.U.data(), 500, e.data());
+  double full = 0;
+  for (double v : e) full += v < 2.25 ? v : 2.25;
+  Verification v = verifyModel(s.F, s.U.data(), 500, 123, 2.25, INFINITY, nullptr);
+  ASSERT_TRUE(v.complete);
+  EXPECT_NEAR(v.cost, full, 1e-9 * full);
+  // A wrong model: the bound and the SPRT each stop it well before the end.
+  double wrong[9] = {0, 0, 0, 0, 0, -1, 0, 1, 0};
+  Verification bounded = verifyModel(wrong, s.U.data(), 500, 0, 2.25, full, nullptr);
+  EXPECT_FALSE(bounded.complete);
+  Sprt sprt{0.7, 0.05, 0, 0, 0, false};
+  updateSprt(sprt, 200, 2.4);
+  Verification tested = verifyModel(wrong, s.U.data(), 500, 0, 2.25, INFINITY, &sprt);
+  EXPECT_TRUE(tested.rejectedBySprt);
+  EXPECT_LT(tested.tested, 50);
+  // The true model passes the SPRT.
+  EXPECT_TRUE(verifyModel(s.F, s.U.data(), 500, 0, 2.25, INFINITY, &sprt).complete);
+}
+
+TEST(Rank2Refinement, KeepsRank2AndLowersTheSampsonCostFromAPerturbedF) {
+  TwoViewScene s = makeScene({300, 0.5, 0, 0, 6});
+  Normalisation T = hartleyNormalisation(s.U.data(), 300);
+  std::vector<double> points;
+  for (int i = 0; i < 300; ++i) {
+    const double *u = &s.U[6 * i];
+    double p[4] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), T.s2 * (u[3] - T.c2x),
+                   T.s2 * (u[4] - T.c2y)};
+    points.insert(points.end(), p, p + 4);
+  }
+  double F[9], start[9];
+  for (int k = 0; k < 9; ++k) F[k] = s.F[k] * (1 + 0.01 * ((k * 37) % 7 - 3));
+  enforceRank2(F);
+  for (int k = 0; k < 9; ++k) start[k] = F[k];
+  EXPECT_GT(refineRank2(points.data(), 300, T, 9 * 2.25, 20, F), 0);
+  // Least squares over noisy data: no model fits them better than the refined one, not even
+  // the true F.
+  auto sum = [&](const double *G) {
+    std::vector<double> e(300);
+    plainSampsonErrors(G, s.U.data(), 300, e.data());
+    double total = 0;
+    for (double v : e) total += v;
+    return total;
+  };
+  EXPECT_LT(sum(F), sum(start));
+  EXPECT_LE(sum(F), sum(s.F) * (1 + 1e-9));
+  double c[3];
+  cross3(F, F + 3, c);
+  EXPECT_LT(std::fabs(dot3(c, F + 6)), 1e-12);  // det F
+}
+
+TEST(Estimate, NeverSamplesOrKeepsNonFiniteCorrespondencesAndRepeatsForASeed) {
+  TwoViewScene s = makeScene({200, 0.5, 0.3, 0, 8});
+  for (int i = 0; i < 200; i += 10)
+    s.U[6 * i + (i % 4 < 2 ? i % 4 : i % 4 + 1)] = i % 3 ? NAN : INFINITY;
+  std::vector<double> scratch(estimatorScratchSize(200)), F1(9), F2(9);
+  std::vector<unsigned char> in1(200), in2(200);
+  EstimatorReport r1, r2;
+  EstimatorOptions o{1.5, 0.99, 10000, 42};
+  ASSERT_EQ(estimateFundamental(s.U.data(), 200, o, scratch.data(), F1.data(), in1.data(), r1),
+            estimateFound);
+  ASSERT_EQ(estimateFundamental(s.U.data(), 200, o, scratch.data(), F2.data(), in2.data(), r2),
+            estimateFound);
+  EXPECT_EQ(F1, F2);
+  EXPECT_EQ(in1, in2);
+  for (int i = 0; i < 200; i += 10) EXPECT_EQ(in1[i], 0) << i;
+  EXPECT_LT(medianSampson(F1.data(), s), 0.6);
+  // Seven finite columns are too few.
+  for (int i = 7; i < 200; ++i) s.U[6 * i] = NAN;
+  EXPECT_EQ(estimateFundamental(s.U.data(), 200, o, scratch.data(), F1.data(), in1.data(), r1),
+            tooFewFinite);
 }
 
 }  // namespace
