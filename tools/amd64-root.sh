@@ -80,6 +80,9 @@ ensure() {
   local tmp="$ROOT.tmp.$$" start=$SECONDS old
   for old in "$ROOT".tmp.*; do remove "$old"; done   # left over from an interrupted run
   trap 'remove "$tmp"' EXIT
+  if ! command -v mmdebstrap > /dev/null; then  # a fresh machine: the tool itself first
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap >&2
+  fi
   echo "amd64-root: making $ROOT (${#sources[@]} sources, ${#PACKAGES[@]} packages)" >&2
   # in a mount namespace of its own: what mmdebstrap mounts while it works (/dev, /proc,
   # /sys in the new root) never shows on the host and goes when it ends, however it ends

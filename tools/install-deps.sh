@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ g++-multilib
+  cmake make g++ g++-multilib libeigen3-dev
   libgtest-dev:i386 libbenchmark-dev:i386
   octave:i386
   binutils file
