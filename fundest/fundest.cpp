@@ -12,23 +12,22 @@ namespace {
 const char *const kReportFields[] = {
     "samples", "models", "local_optimisations", "degenerate_samples", "inliers", "median_error"};
 
-mxArray *scalar(double value) {
-  mxArray *a = createResult(1, 1);
-  mxGetPr(a)[0] = value;
-  return a;
-}
-
-mxArray *reportStruct(const EstimatorReport &r) {
-  mxArray *s = mxCreateStructMatrix(1, 1, 6, const_cast<const char **>(kReportFields));
-  if (!s) mexErrMsgTxt("Out of memory: the host could not create the result.");
+// The report goes into its slot before its fields are made, so that it is the host's, with
+// whatever it holds, should making one of them fail.
+void storeReport(const EstimatorReport &r, mxArray **slot) {
+  *slot = mxCreateStructMatrix(1, 1, 6, const_cast<const char **>(kReportFields));
+  if (!*slot) mexErrMsgTxt("Out of memory: the host could not create the result.");
   const double values[] = {static_cast<double>(r.samples),
                            static_cast<double>(r.models),
                            static_cast<double>(r.localOptimisations),
                            static_cast<double>(r.degenerateSamples),
                            static_cast<double>(r.inliers),
                            r.medianError};
-  for (int k = 0; k < 6; ++k) mxSetField(s, 0, kReportFields[k], scalar(values[k]));
-  return s;
+  for (int k = 0; k < 6; ++k) {
+    mxArray *value = createResult(1, 1);
+    mxGetPr(value)[0] = values[k];
+    mxSetField(*slot, 0, kReportFields[k], value);
+  }
 }
 
 }  // namespace
@@ -79,5 +78,5 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     for (int i = 0; i < N; ++i) flags[i] = inliers[i];
   }
   mxFree(inliers);
-  if (nlhs >= 3) plhs[2] = reportStruct(report);
+  if (nlhs >= 3) storeReport(report, &plhs[2]);
 }
