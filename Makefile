@@ -43,15 +43,18 @@ check: stage sanitized fuzzers
 	ctest --test-dir $(BUILD)/fuzz --output-on-failure
 
 # Kernel speed against streaming baselines, then the functions in the host against vectorised
-# Octave, the built-ins and the host's floor; each prints one table of medians and ratios.
+# Octave, the built-ins and the host's floor, then the estimators (bench-opencv): tables of
+# medians and ratios.
 bench: stage
 	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
+	@$(MAKE) --no-print-directory bench-opencv
 
-# OpenCV's estimators beside examples/ransac_fundamental.m on the same scenes: the scenes are
-# written here (32-bit Octave), OpenCV runs in the amd64 root (tools/amd64-root.sh, made
-# once, about a minute), and the table is scored here with epierr.
+# fundest and examples/ransac_fundamental.m beside OpenCV's estimators on the same scenes:
+# the scenes are written here (32-bit Octave), OpenCV runs in the amd64 root
+# (tools/amd64-root.sh, made once, about a minute), fundest and the example run here, and
+# the table is scored here with epierr, then fundest's ratios to the others.
 OPENCV_DIR = $(BUILD)/opencv
 THRESHOLD ?= 1.5
 bench-opencv: stage

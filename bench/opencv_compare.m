@@ -1,21 +1,31 @@
 ## -*- texinfo -*-
-## table = opencv_compare (scene_folder, results_file, threshold, repeats)
+## table = opencv_compare (scene_folder, results_file, threshold, repeats, calls)
 ##
-## The table of `make bench-opencv`: for each scene that bench/estimator_scenes.m wrote
-## into scene_folder, OpenCV's results (results_file, from bench/opencv_estimators.py, read
-## with bench/opencv_results.m) beside examples/ransac_fundamental.m run here on the same
-## scene, at the same threshold (pixels of sqrt(Sampson error), default 1.5). For each:
-## the median time of one call (OpenCV: of 9 calls in the amd64 root; ours: of repeats
-## calls, default 3, in this Octave), the inliers it reports, and the median
-## sqrt(Sampson error) of the true inliers under its F (epierr), with that of the true F
-## as the floor. Needs the epierr MEX function and examples/ on the path. Prints the table
-## and returns its rows as a struct array.
-function table = opencv_compare (scene_folder, results_file, threshold = 1.5, repeats = 3)
+## The estimator table of `make bench` and `make bench-opencv`: for each scene that
+## bench/estimator_scenes.m wrote into scene_folder, the fundest MEX function and
+## examples/ransac_fundamental.m run here beside OpenCV's results on the same scene
+## (results_file, from bench/opencv_estimators.py, read with bench/opencv_results.m), all
+## at the same threshold (pixels of sqrt(Sampson error), default 1.5; OpenCV's own
+## threshold is converted as opencv_estimators.py explains). For each: the median time of
+## one call (fundest: of calls calls, default 9; ransac_fundamental: of repeats calls,
+## default 3, both in this Octave; OpenCV: of its calls in the amd64 root), the inliers
+## it reports, and the median sqrt(Sampson error) of the true inliers under its F
+## (epierr), with that of the true F as the floor. Then, per scene, fundest's ratios to
+## the others against their targets, a miss marked MISS. Needs fundest and epierr and
+## examples/ on the path. Prints both tables and returns the rows of the first.
+function table = opencv_compare (scene_folder, results_file, threshold = 1.5, repeats = 3,
+                                 calls = 9)
   results = opencv_results (results_file);
   files = dir (fullfile (scene_folder, "scene_*.txt"));
   table = struct ([]);
-  printf ("threshold %.2g px; times are medians of one call; error: median sqrt(Sampson) of the true inliers\n\n", ...
+  printf ("threshold t = %.3g px of sqrt(Sampson error); OpenCV's ransacReprojThreshold: ", threshold);
+  printf ("FM_RANSAC t*sqrt(2) = %.3g px (it tests the larger squared point-to-line distance),\n", ...
+          threshold * sqrt (2));
+  printf ("USAC_MAGSAC t = %.3g px (it tests the Sampson error); confidence 0.99, at most 10000 samples.\n", ...
           threshold);
+  printf ("ms: median of one call (fundest: %d calls, ransac_fundamental: %d, 32-bit Octave; ", ...
+          calls, repeats);
+  printf ("OpenCV: 9, amd64, one thread).\nerror: median sqrt(Sampson error) of the true inliers under the F, px.\n\n");
   printf ("| scene | N | outliers | estimator | median ms | inliers | error px |\n");
   printf ("|---:|---:|---:|---|---:|---:|---:|\n");
   for k = 1:numel (files)
@@ -27,6 +37,13 @@ function table = opencv_compare (scene_folder, results_file, threshold = 1.5, re
     for r = results([results.scene] == scene)
       lines(end+1, :) = {["OpenCV " r.method], r.ms, r.inliers, r.F};
     endfor
+    times = zeros (1, calls);
+    for i = 1:calls
+      tic;
+      [F, inlier] = fundest (U, "Threshold", threshold, "Confidence", 0.99, "MaxSamples", 10000);
+      times(i) = 1000 * toc;
+    endfor
+    lines(end+1, :) = {"fundest", median(times), sum(inlier), F};
     times = zeros (1, repeats);
     for i = 1:repeats
       tic;
@@ -47,6 +64,39 @@ function table = opencv_compare (scene_folder, results_file, threshold = 1.5, re
       table(end).error = err;
     endfor
   endfor
+  ratio_table (table);
+endfunction
+
+## fundest against the others, scene by scene; a ratio beyond its target (or missing,
+## NaN) is marked MISS.
+function ratio_table (table)
+  # name, numerator, denominator, field, target, whether the ratio must be at most target,
+  # format (errors with enough digits that a miss by a hair does not print as the target)
+  ratios = {"fundest / USAC_MAGSAC, time", "fundest", "OpenCV USAC_MAGSAC", "ms", 1, true, "%.2f";
+            "fundest / FM_RANSAC, time", "fundest", "OpenCV FM_RANSAC", "ms", 0.2, true, "%.3f";
+            "ransac_fundamental / fundest, time", "ransac_fundamental", "fundest", "ms", 20, false, "%.1f";
+            "fundest / USAC_MAGSAC, error", "fundest", "OpenCV USAC_MAGSAC", "error", 1, true, "%.4f"};
+  printf ("\n| scene | N | outliers |");
+  printf (" %s |", ratios{:, 1});
+  printf ("\n|---:|---:|---:|%s\n", repmat ("---:|", 1, rows (ratios)));
+  misses = 0;
+  for scene = unique ([table.scene])
+    rows_of = table([table.scene] == scene);
+    printf ("| %d | %d | %.0f %% |", scene, rows_of(1).N, 100 * rows_of(1).outlier_ratio);
+    for i = 1:rows (ratios)
+      value = @(name) rows_of(strcmp ({rows_of.estimator}, name)).(ratios{i, 4});
+      r = value (ratios{i, 2}) / value (ratios{i, 3});
+      if (ratios{i, 6})
+        sign = "≤"; met = r <= ratios{i, 5};
+      else
+        sign = "≥"; met = r >= ratios{i, 5};
+      endif
+      misses += ! met;
+      printf ([" " ratios{i, 7} " (%s %g)%s |"], r, sign, ratios{i, 5}, merge (met, "", " MISS"));
+    endfor
+    printf ("\n");
+  endfor
+  printf ("\n%d of %d ratios miss their target.\n", misses, rows (ratios) * numel (unique ([table.scene])));
 endfunction
 
 ## A scene and its truth as bench/estimator_scenes.m writes them.

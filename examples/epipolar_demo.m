@@ -1,14 +1,16 @@
 % The example that `make demo` runs: a robust estimate of the fundamental matrix with the
-% four MEX functions. Without EPIPOLAR_POINTS it builds a synthetic scene with a known F,
-% pixel noise and 30 % gross outliers and compares the estimate with the truth; with
-% EPIPOLAR_POINTS naming a text file of "x1 y1 x2 y2" rows it estimates F for those.
+% fundest MEX function, and for comparison one line for ransac_fundamental, the example
+% estimator built on the four other functions. Without EPIPOLAR_POINTS it builds a
+% synthetic scene with a known F, pixel noise and 30 % gross outliers and compares the
+% estimate with the truth; with EPIPOLAR_POINTS naming a text file of "x1 y1 x2 y2" rows
+% it estimates F for those.
 % The drawing goes to EPIPOLAR_OUTPUT (default build/epipolar_demo.png).
 points = getenv ('EPIPOLAR_POINTS');
 output = getenv ('EPIPOLAR_OUTPUT');
 if (isempty (output))
   output = fullfile ('build', 'epipolar_demo.png');
 end
-threshold = 1.5 ^ 2;      % squared pixels
+threshold = 1.5;      % pixels of sqrt(Sampson error)
 
 if (isempty (points))
   noise = 0.5;
@@ -34,13 +36,17 @@ if (size (U, 2) < 8)
   exit (1);
 end
 
-tic;
-[F, inlier, iterations] = ransac_fundamental (U, threshold);
-elapsed = toc;
-fprintf ('estimated F in %.0f ms: %d seven-point samples, %d inliers (%.1f %%) within %.1f px\n', ...
-         1000 * elapsed, iterations, sum (inlier), 100 * mean (inlier), sqrt (threshold));
-fprintf ('median distance of the inliers, sqrt(Sampson error): %.3f px\n', ...
-         median (sqrt (epierr (F, U(:, inlier)))));
+try
+  tic;
+  [F, inlier, report] = fundest (U, 'Threshold', threshold);
+  elapsed = toc;
+catch err
+  fprintf (2, '%s\n', err.message);
+  exit (1);
+end
+fprintf ('fundest: F in %.1f ms: %d seven-point samples, %d inliers (%.1f %%) within %.1f px\n', ...
+         1000 * elapsed, report.samples, report.inliers, 100 * mean (inlier), threshold);
+fprintf ('median distance of the inliers, sqrt(Sampson error): %.3f px\n', report.median_error);
 
 if (isempty (points))
   found = sum (inlier & truth);
@@ -52,6 +58,15 @@ if (isempty (points))
 end
 fprintf ('F (u1'' * F * u2 = 0, unit norm):\n');
 fprintf ('  %13.6e %13.6e %13.6e\n', F');
+try
+  tic;
+  [F_example, inlier_example, iterations] = ransac_fundamental (U, threshold ^ 2);
+  elapsed = toc;
+  fprintf (['for comparison, ransac_fundamental (the four functions in Octave code): ' ...
+            '%.0f ms, %d samples, %d inliers\n'], 1000 * elapsed, iterations, sum (inlier_example));
+catch err
+  fprintf ('for comparison, %s\n', err.message);
+end
 
 plot_two_views (U, F, inlier, output, bounds);
 fprintf ('drawing: %s\n', output);
