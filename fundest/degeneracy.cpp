@@ -84,8 +84,8 @@ void refitHomography(const double *P, ptrdiff_t M, const Normalisation &T, doubl
   ptrdiff_t used = 0;
   for (ptrdiff_t i = 0; i < M; ++i) {
     const double *u = P + 6 * i;
-    double n1[3] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), 1};
-    double n2[3] = {T.s2 * (u[3] - T.c2x), T.s2 * (u[4] - T.c2y), 1};
+    double n1[3], n2[3];
+    normalisePoints(T, u, n1, n2);
     if (!(transferError2(H, n1, n2) < tolerance2)) continue;
     // h = H row by row: rows (0, -n2', y1 n2') and (n2', 0, -x1 n2').
     double a[9] = {0, 0, 0, -n2[0], -n2[1], -n2[2], n1[1] * n2[0], n1[1] * n2[1], n1[1] * n2[2]};
@@ -143,8 +143,8 @@ bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, cons
   ptrdiff_t off = 0;
   for (ptrdiff_t i = 0; i < M; ++i) {
     const double *u = P + 6 * i;
-    double n1[3] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), 1};
-    double n2[3] = {T.s2 * (u[3] - T.c2x), T.s2 * (u[4] - T.c2y), 1};
+    double n1[3], n2[3];
+    normalisePoints(T, u, n1, n2);
     if (!(transferError2(H, n1, n2) < tolerance2)) scratch[off++] = static_cast<double>(i);
   }
   if (off < 2) return false;
@@ -156,8 +156,8 @@ bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, cons
     double lines[2][3];
     for (int j = 0; j < 2; ++j) {
       const double *u = P + 6 * static_cast<ptrdiff_t>(scratch[j == 0 ? a : b]);
-      double n1[3] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), 1};
-      double n2[3] = {T.s2 * (u[3] - T.c2x), T.s2 * (u[4] - T.c2y), 1}, h[3];
+      double n1[3], n2[3], h[3];
+      normalisePoints(T, u, n1, n2);
       apply3(H, n2, h);
       cross3(n1, h, lines[j]);
     }

@@ -59,10 +59,7 @@ void drawSample(const double *P, ptrdiff_t M, const Normalisation &T, RandomStat
       repeated = false;
       for (int j = 0; j < k; ++j) repeated = repeated || chosen[j] == chosen[k];
     } while (repeated);
-    const double *u = P + 6 * chosen[k];
-    double *n = U7 + 6 * k;
-    n[0] = T.s1 * (u[0] - T.c1x), n[1] = T.s1 * (u[1] - T.c1y), n[2] = 1;
-    n[3] = T.s2 * (u[3] - T.c2x), n[4] = T.s2 * (u[4] - T.c2y), n[5] = 1;
+    normalisePoints(T, P + 6 * chosen[k], U7 + 6 * k, U7 + 6 * k + 3);
   }
 }
 
@@ -77,10 +74,9 @@ ptrdiff_t collectInliers(const double *P, ptrdiff_t M, const Normalisation &T, c
     sampsonErrors(F, P + 6 * i, count, errors);
     for (int k = 0; k < count; ++k) {
       if (!(errors[k] < threshold2)) continue;
-      const double *u = P + 6 * (i + k);
-      double *p = points + 4 * K++;
-      p[0] = T.s1 * (u[0] - T.c1x), p[1] = T.s1 * (u[1] - T.c1y);
-      p[2] = T.s2 * (u[3] - T.c2x), p[3] = T.s2 * (u[4] - T.c2y);
+      double n1[3], n2[3], *p = points + 4 * K++;
+      normalisePoints(T, P + 6 * (i + k), n1, n2);
+      p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
     }
   }
   return K;

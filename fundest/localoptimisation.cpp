@@ -16,8 +16,8 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < n; ++i) {
       const double *u = P + 6 * i;
-      double n1[3] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), 1};
-      double n2[3] = {T.s2 * (u[3] - T.c2x), T.s2 * (u[4] - T.c2y), 1};
+      double n1[3], n2[3];
+      normalisePoints(T, u, n1, n2);
       double l[3], m[3];
       apply3(Fn, n2, l);
       applyTransposed3(Fn, n1, m);

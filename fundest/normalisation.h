@@ -11,6 +11,13 @@ struct Normalisation {
   double c2x, c2y, s2;  // image 2
 };
 
+// The normalised homogeneous points n1 = (s1 * (x1 - c1), 1) and n2 = (s2 * (x2 - c2), 1)
+// of the correspondence u = (x1, y1, ., x2, y2, .).
+inline void normalisePoints(const Normalisation &T, const double *u, double n1[3], double n2[3]) {
+  n1[0] = T.s1 * (u[0] - T.c1x), n1[1] = T.s1 * (u[1] - T.c1y), n1[2] = 1;
+  n2[0] = T.s2 * (u[3] - T.c2x), n2[1] = T.s2 * (u[4] - T.c2y), n2[2] = 1;
+}
+
 // From the M correspondences of the 6-by-M pixel matrix P (rows x1 y1 . x2 y2 .).
 Normalisation hartleyNormalisation(const double *P, ptrdiff_t M);
 

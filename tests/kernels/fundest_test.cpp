@@ -25,9 +25,8 @@ std::vector<double> normalisedColumns(const TwoViewScene &s, const Normalisation
                                       const std::vector<int> &columns) {
   std::vector<double> out;
   for (int i : columns) {
-    const double *u = &s.U[6 * i];
-    double n[6] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), 1,
-                   T.s2 * (u[3] - T.c2x), T.s2 * (u[4] - T.c2y), 1};
+    double n[6];
+    normalisePoints(T, &s.U[6 * i], n, n + 3);
     out.insert(out.end(), n, n + 6);
   }
   return out;
@@ -131,10 +130,9 @@ TEST(Rank2Refinement, KeepsRank2AndLowersTheSampsonCostFromAPerturbedF) {
   Normalisation T = hartleyNormalisation(s.U.data(), 300);
   std::vector<double> points;
   for (int i = 0; i < 300; ++i) {
-    const double *u = &s.U[6 * i];
-    double p[4] = {T.s1 * (u[0] - T.c1x), T.s1 * (u[1] - T.c1y), T.s2 * (u[3] - T.c2x),
-                   T.s2 * (u[4] - T.c2y)};
-    points.insert(points.end(), p, p + 4);
+    double n1[3], n2[3];
+    normalisePoints(T, &s.U[6 * i], n1, n2);
+    points.insert(points.end(), {n1[0], n1[1], n2[0], n2[1]});
   }
   double F[9], start[9];
   for (int k = 0; k < 9; ++k) F[k] = s.F[k] * (1 + 0.01 * ((k * 37) % 7 - 3));
