@@ -4,6 +4,8 @@
 
 #include <Eigen/Dense>
 
+#include "matrix3.h"
+
 void addDesignRow(double M[81], double n1x, double n1y, double n2x, double n2y, double weight) {
   const double d[9] = {n2x * n1x, n2x * n1y, n2x, n2y * n1x, n2y * n1y, n2y, n1x, n1y, 1};
   for (int r = 0; r < 9; ++r) {
@@ -70,10 +72,5 @@ bool solveNormalMatrix(const double M[81], double Fn[9]) {
     }
   leastEigenvector(A, Fn);
   enforceRank2(Fn);
-  double norm = 0;
-  for (int k = 0; k < 9; ++k) norm += Fn[k] * Fn[k];
-  norm = sqrt(norm);
-  if (!(norm > 0) || !isfinite(norm)) return false;
-  for (int k = 0; k < 9; ++k) Fn[k] /= norm;
-  return true;
+  return normaliseFrobenius(Fn);
 }

@@ -48,6 +48,15 @@ struct Best {
   ptrdiff_t inliers;
 };
 
+// Takes F, scored by v, in place of best when v scored it completely and lower.
+bool keepIfBetter(Best &best, const double *F, const Verification &v) {
+  if (!v.complete || !(v.cost < best.cost)) return false;
+  for (int e = 0; e < 9; ++e) best.F[e] = F[e];
+  best.cost = v.cost;
+  best.inliers = v.inliers;
+  return true;
+}
+
 // Fills the 6-by-7 sample U7 with normalised coordinates of seven distinct random columns.
 void drawSample(const double *P, ptrdiff_t M, const Normalisation &T, RandomState &random,
                 double *U7) {
@@ -154,12 +163,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
           updateSprt(sprt, kModelCost, kModelsPerSample);
         }
       }
-      if (!v.complete || !(v.cost < best.cost)) continue;
-
-      Best found;
-      for (int e = 0; e < 9; ++e) found.F[e] = candidate[e];
-      found.cost = v.cost;
-      found.inliers = v.inliers;
+      Best found = best;
+      if (!keepIfBetter(found, candidate, v)) continue;
 
       // A plane-degenerate sample: try the F of plane and parallax against it.
       double H[9], parallax[9];
@@ -168,33 +173,24 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
         ++report.degenerateSamples;
         if (planeAndParallax(P, M, T, H, options.threshold * T.s1, threshold2, kParallaxPairs,
                              random, work, parallax)) {
-          Verification p = verifyModel(parallax, P, M, 0, threshold2, found.cost, nullptr);
-          if (p.complete && p.cost < found.cost) {
-            for (int e = 0; e < 9; ++e) found.F[e] = parallax[e];
-            found.cost = p.cost;
-            found.inliers = p.inliers;
-          }
+          keepIfBetter(found, parallax,
+                       verifyModel(parallax, P, M, 0, threshold2, found.cost, nullptr));
         }
       }
 
       double optimised[9];
       ++report.localOptimisations;
       if (locallyOptimise(P, M, kLocalOptimisationLimit, T, threshold2, found.F, optimised)) {
-        Verification o = verifyModel(optimised, P, M, 0, threshold2, found.cost, nullptr);
-        if (o.complete && o.cost < found.cost) {
-          for (int e = 0; e < 9; ++e) found.F[e] = optimised[e];
-          found.cost = o.cost;
-          found.inliers = o.inliers;
-        }
+        keepIfBetter(found, optimised,
+                     verifyModel(optimised, P, M, 0, threshold2, found.cost, nullptr));
       }
 
       best = found;
-      sprt.epsilon = static_cast<double>(best.inliers) / static_cast<double>(M);
+      sprt.epsilon = static_cast<double>(best.inliers) / static_cast<double>(M);  // also w
       updateSprt(sprt, kModelCost, kModelsPerSample);
-      double w = static_cast<double>(best.inliers) / static_cast<double>(M);
       needed = std::min<double>(
           options.maxSamples,
-          std::max<double>(kMinSamples, samplesNeeded(w, options.confidence, sprt)));
+          std::max<double>(kMinSamples, samplesNeeded(sprt.epsilon, options.confidence, sprt)));
     }
   }
   if (best.inliers < 8) return noModel;
