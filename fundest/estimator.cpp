@@ -72,22 +72,29 @@ void drawSample(const double *P, ptrdiff_t M, const Normalisation &T, RandomStat
   }
 }
 
+// Calls visit(i, e_i) with the Sampson error of each column of the 6-by-N U under F, in
+// order, computed by sampsonErrors a block at a time.
+template <class Visit>
+void forEachError(const double *F, const double *U, ptrdiff_t N, Visit visit) {
+  const int kBlock = 64;
+  double errors[kBlock];
+  for (ptrdiff_t i = 0; i < N; i += kBlock) {
+    int count = static_cast<int>(N - i < kBlock ? N - i : kBlock);
+    sampsonErrors(F, U + 6 * i, count, errors);
+    for (int k = 0; k < count; ++k) visit(i + k, errors[k]);
+  }
+}
+
 // The correspondences of P within threshold2 of F, as normalised (n1x, n1y, n2x, n2y).
 ptrdiff_t collectInliers(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
                          double threshold2, double *points) {
-  const int kBlock = 64;
-  double errors[kBlock];
   ptrdiff_t K = 0;
-  for (ptrdiff_t i = 0; i < M; i += kBlock) {
-    int count = static_cast<int>(M - i < kBlock ? M - i : kBlock);
-    sampsonErrors(F, P + 6 * i, count, errors);
-    for (int k = 0; k < count; ++k) {
-      if (!(errors[k] < threshold2)) continue;
-      double n1[3], n2[3], *p = points + 4 * K++;
-      normalisePoints(T, P + 6 * (i + k), n1, n2);
-      p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
-    }
-  }
+  forEachError(F, P, M, [&](ptrdiff_t i, double error) {
+    if (!(error < threshold2)) return;
+    double n1[3], n2[3], *p = points + 4 * K++;
+    normalisePoints(T, P + 6 * i, n1, n2);
+    p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
+  });
   return K;
 }
 
@@ -204,18 +211,12 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.F);
   for (int e = 0; e < 9; ++e) F[e] = best.F[e];
-  const int kBlock = 64;
-  double errors[kBlock];
   ptrdiff_t count = 0;
-  for (ptrdiff_t i = 0; i < N; i += kBlock) {
-    int n = static_cast<int>(N - i < kBlock ? N - i : kBlock);
-    sampsonErrors(F, U + 6 * i, n, errors);
-    for (int k = 0; k < n; ++k) {
-      bool in = errors[k] < threshold2 && finiteColumn(U + 6 * (i + k));
-      inliers[i + k] = in;
-      if (in) work[count++] = sqrt(errors[k]);
-    }
-  }
+  forEachError(F, U, N, [&](ptrdiff_t i, double error) {
+    bool in = error < threshold2 && finiteColumn(U + 6 * i);
+    inliers[i] = in;
+    if (in) work[count++] = sqrt(error);
+  });
   report.inliers = static_cast<int>(count);
   if (count < 8) return noModel;
   double *middle = work + count / 2;
