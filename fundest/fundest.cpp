@@ -15,8 +15,7 @@ const char *const kReportFields[] = {
 // The report goes into its slot before its fields are made, so that it is the host's, with
 // whatever it holds, should making one of them fail.
 void storeReport(const EstimatorReport &r, mxArray **slot) {
-  *slot = mxCreateStructMatrix(1, 1, 6, const_cast<const char **>(kReportFields));
-  if (!*slot) mexErrMsgTxt("Out of memory: the host could not create the result.");
+  *slot = requireCreated(mxCreateStructMatrix(1, 1, 6, const_cast<const char **>(kReportFields)));
   const double values[] = {static_cast<double>(r.samples),
                            static_cast<double>(r.models),
                            static_cast<double>(r.localOptimisations),
@@ -72,8 +71,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   double *out = mxGetPr(plhs[0]);
   for (int k = 0; k < 9; ++k) out[k] = F[k];
   if (nlhs >= 2) {
-    plhs[1] = mxCreateLogicalMatrix(1, N);
-    if (!plhs[1]) mexErrMsgTxt("Out of memory: the host could not create the result.");
+    plhs[1] = requireCreated(mxCreateLogicalMatrix(1, N));
     mxLogical *flags = mxGetLogicals(plhs[1]);
     for (int i = 0; i < N; ++i) flags[i] = inliers[i];
   }

@@ -34,8 +34,11 @@ void requireMatrix3x3(const mxArray *array, const char *name) {
   }
 }
 
+mxArray *requireCreated(mxArray *array) {
+  if (!array) mexErrMsgTxt("Out of memory: the host could not create the result.");
+  return array;
+}
+
 mxArray *createResult(int rows, int columns) {
-  mxArray *result = mxCreateDoubleMatrix(rows, columns, mxREAL);
-  if (!result) mexErrMsgTxt("Out of memory: the host could not create the result.");
-  return result;
+  return requireCreated(mxCreateDoubleMatrix(rows, columns, mxREAL));
 }

@@ -20,6 +20,10 @@ void requireCorrespondences(const mxArray *U);
 // A 3-by-3 matrix argument called `name`: a full double array with at least nine elements.
 void requireMatrix3x3(const mxArray *array, const char *name);
 
+// The array a host create gave; raises the host error when it gave none, rather than let a
+// null pointer be written through.
+mxArray *requireCreated(mxArray *array);
+
 // The one result of a call: a new real rows-by-columns double matrix. Raises the host error
 // when the host returns no matrix, rather than writing through a null pointer.
 mxArray *createResult(int rows, int columns);
