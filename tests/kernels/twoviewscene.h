@@ -15,36 +15,36 @@ struct TwoViewScene {
   double F[9];               // u1' * F * u2 = 0, unit Frobenius norm, column-major
 };
 
-struct SceneSpec {
+struct SceneSetup {
   int N;
   double noise = 0, outliers = 0, onPlane = 0;  // pixels; fractions of all / of inliers
   unsigned seed = 1;
 };
 
-inline TwoViewScene makeScene(const SceneSpec &spec) {
-  std::mt19937 rng(spec.seed);
+inline TwoViewScene makeScene(const SceneSetup &setup) {
+  std::mt19937 rng(setup.seed);
   std::uniform_real_distribution<double> unit(0, 1);
   std::normal_distribution<double> gauss(0, 1);
   const double f = 800, cx = 320, cy = 240, angle = 0.15;
   const double R[9] = {cos(angle), 0, -sin(angle), 0, 1, 0, sin(angle), 0, cos(angle)};
   const double t[3] = {-1, 0.1, 0.05};
   TwoViewScene s;
-  s.U.resize(6 * spec.N);
-  s.inlier.resize(spec.N);
-  s.planar.resize(spec.N);
-  for (int i = 0; i < spec.N; ++i) {
+  s.U.resize(6 * setup.N);
+  s.inlier.resize(setup.N);
+  s.planar.resize(setup.N);
+  for (int i = 0; i < setup.N; ++i) {
     double X[3] = {4 * (unit(rng) - 0.5), 4 * (unit(rng) - 0.5), 4 + 4 * unit(rng)};
-    s.planar[i] = unit(rng) < spec.onPlane;
+    s.planar[i] = unit(rng) < setup.onPlane;
     if (s.planar[i]) X[2] = 6 + 0.3 * X[0] - 0.2 * X[1];
     double Y[3];
     for (int r = 0; r < 3; ++r) Y[r] = R[r] * X[0] + R[r + 3] * X[1] + R[r + 6] * X[2] + t[r];
     double *u = &s.U[6 * i];
-    u[0] = f * X[0] / X[2] + cx + spec.noise * gauss(rng);
-    u[1] = f * X[1] / X[2] + cy + spec.noise * gauss(rng);
-    u[3] = f * Y[0] / Y[2] + cx + spec.noise * gauss(rng);
-    u[4] = f * Y[1] / Y[2] + cy + spec.noise * gauss(rng);
+    u[0] = f * X[0] / X[2] + cx + setup.noise * gauss(rng);
+    u[1] = f * X[1] / X[2] + cy + setup.noise * gauss(rng);
+    u[3] = f * Y[0] / Y[2] + cx + setup.noise * gauss(rng);
+    u[4] = f * Y[1] / Y[2] + cy + setup.noise * gauss(rng);
     u[2] = u[5] = 1;
-    s.inlier[i] = unit(rng) >= spec.outliers;
+    s.inlier[i] = unit(rng) >= setup.outliers;
     if (!s.inlier[i])
       u[0] = 640 * unit(rng), u[1] = 480 * unit(rng), u[3] = 640 * unit(rng),
       u[4] = 480 * unit(rng);

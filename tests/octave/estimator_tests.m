@@ -1,15 +1,21 @@
 ## End-to-end tests of the example estimator built on the four MEX functions.
 
+%!function expect_close_to_truth (F, inlier, U, F_true, truth)
+%!  ## Recall and precision of the inliers, and the error of the true inliers under F
+%!  ## within 20 % of that under the true F.
+%!  found = sum (inlier & truth);
+%!  assert (found / sum (truth) >= 0.95);
+%!  assert (found / sum (inlier) >= 0.95);
+%!  estimate = median (sqrt (epierr (F, U(:, truth))));
+%!  reference = median (sqrt (epierr (F_true, U(:, truth))));
+%!  assert (estimate <= 1.2 * reference);
+%!endfunction
+
 %!test
 %! ## Robust estimation on a synthetic scene: 0.5 px noise, 30 % gross outliers.
 %! [U, F_true, truth] = two_view_scene (400, 7, 0.5, 0.3);
 %! [F, inlier] = ransac_fundamental (U, 1.5 ^ 2, 0.99, 3);
-%! found = sum (inlier & truth);
-%! assert (found / sum (truth) >= 0.95);       # recall
-%! assert (found / sum (inlier) >= 0.95);      # precision
-%! estimate = median (sqrt (epierr (F, U(:, truth))));
-%! reference = median (sqrt (epierr (F_true, U(:, truth))));
-%! assert (estimate <= 1.2 * reference);
+%! expect_close_to_truth (F, inlier, U, F_true, truth);
 
 %!test
 %! ## 25 000 correspondences, half of them outliers, 0.05 px noise, a 0.2 px threshold: a
@@ -17,12 +23,7 @@
 %! ## the sample count must not collapse to the first samples.
 %! [U, F_true, truth] = two_view_scene (25000, 4, 0.05, 0.5);
 %! [F, inlier] = ransac_fundamental (U, 0.2 ^ 2, 0.99, 5);
-%! found = sum (inlier & truth);
-%! assert (found / sum (truth) >= 0.95);       # recall
-%! assert (found / sum (inlier) >= 0.95);      # precision
-%! estimate = median (sqrt (epierr (F, U(:, truth))));
-%! reference = median (sqrt (epierr (F_true, U(:, truth))));
-%! assert (estimate <= 1.2 * reference);
+%! expect_close_to_truth (F, inlier, U, F_true, truth);
 
 %!test
 %! ## Exact data: the first sample fits all, w = 1 asks for no more, yet the fewest are drawn.
