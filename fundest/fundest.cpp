@@ -3,9 +3,9 @@
 #include <stdio.h>
 
 #include "estimator.h"
+#include "fundestoptions.h"
 #include "gateway.h"
 #include "mexapi.h"
-#include "options.h"
 
 namespace {
 

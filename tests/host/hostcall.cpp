@@ -11,7 +11,7 @@
 #include "guardedbuffer.h"
 
 mexFunctionType loadDeliverable(const std::string &name) {
-  std::string path = std::string(STAGE_DIR) + "/toolbox/epipolar/mex/glnx86/" + name + ".mexglx";
+  std::string path = std::string(MEX_TOOLBOX_DIR) + "/" + name + MEX_SUFFIX;
   void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   EXPECT_NE(handle, nullptr) << dlerror();
   if (!handle) return nullptr;

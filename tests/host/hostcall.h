@@ -8,7 +8,7 @@
 
 #include "standin.h"
 
-// Opens <stage>/toolbox/epipolar/mex/glnx86/<name>.mexglx with dlopen, checks its mexVersion
+// Opens <stage>/toolbox/epipolar/mex/<arch>/<name><suffix> with dlopen, checks its mexVersion
 // text and returns its mexFunction; fails the current test otherwise.
 mexFunctionType loadDeliverable(const std::string &name);
 

@@ -1,6 +1,6 @@
 // The name-value options of fundest.
-#ifndef FUNDEST_OPTIONS_H
-#define FUNDEST_OPTIONS_H
+#ifndef FUNDEST_FUNDESTOPTIONS_H
+#define FUNDEST_FUNDESTOPTIONS_H
 
 #include "estimator.h"
 #include "mexapi.h"

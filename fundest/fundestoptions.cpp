@@ -1,4 +1,4 @@
-#include "options.h"
+#include "fundestoptions.h"
 
 #include <math.h>
 #include <stdio.h>
