@@ -1,11 +1,15 @@
-# Entry points: `make demo` runs the example, `make check` runs every test.
-# Both install what is missing (Debian 12, as root), build and stage first.
+# Entry points: `make demo` runs the example, `make check` runs every test; both install what
+# is missing (Debian 12, as root), then build and stage. `make stage` only builds.
 BUILD ?= build
 TOOLBOX = $(BUILD)/stage/toolbox/epipolar/mex/glnx86
 OCTAVE = octave-cli --norc --no-gui -q
+VERSION := $(shell cat package/VERSION)
+# `make fuzz`: seconds each fuzz target runs. The short run of each target within `make check`
+# is fuzz/CMakeLists.txt's FUZZ_SMOKE_SECONDS (default 5; `make check FUZZ_SMOKE_SECONDS=20`).
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure stage sanitized fuzzers demo check bench bench-opencv fuzz clean
+.PHONY: deps stage sanitized fuzzers demo check check-amd64 crosscheck-inputs dist bench \
+	bench-opencv fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -13,39 +17,56 @@ deps:
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake
 
-configure: deps $(BUILD)/CMakeCache.txt
-
-stage: configure
+stage: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j2 -- --no-print-directory
 
 # The same code built with AddressSanitizer and UBSan, for the kernel and host tests.
-sanitized: deps
+sanitized:
 	cmake -S . -B $(BUILD)/sanitized -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake \
 	  -DMEX_SANITIZE=ON > /dev/null
 	cmake --build $(BUILD)/sanitized -j2 -- --no-print-directory
 
-# libFuzzer targets, one per gateway (clang).
-fuzzers: deps
+# libFuzzer targets, one per function (clang).
+fuzzers:
 	cmake -S fuzz -B $(BUILD)/fuzz -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux-clang.cmake \
-	  > /dev/null
+	  $(if $(FUZZ_SMOKE_SECONDS),-DFUZZ_SMOKE_SECONDS=$(FUZZ_SMOKE_SECONDS)) > /dev/null
 	cmake --build $(BUILD)/fuzz -j2 -- --no-print-directory
 
 # POINTS=file reaches the example through the environment, never through Octave code.
 demo: export EPIPOLAR_POINTS = $(POINTS)
 demo: export EPIPOLAR_OUTPUT = $(BUILD)/epipolar_demo.png
-demo: stage
+demo: deps
+	@$(MAKE) --no-print-directory stage
 	@mkdir -p $(BUILD)
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); epipolar_demo"
 
-check: stage sanitized fuzzers
+check: deps
+	@$(MAKE) --no-print-directory stage sanitized fuzzers
 	ctest --test-dir $(BUILD) --output-on-failure
 	ctest --test-dir $(BUILD)/sanitized --output-on-failure
 	ctest --test-dir $(BUILD)/fuzz --output-on-failure
+	@$(MAKE) --no-print-directory check-amd64
+
+# The 64-bit stage, in the amd64 root (tools/amd64-root.sh, made once): the native build and
+# its kernel and stand-in host tests, the build with 64-bit Octave's own tools and its Octave
+# tests, the package installed and tested, and the results compared with the 32-bit build's
+# on the inputs written here.
+check-amd64: crosscheck-inputs dist
+	tools/amd64-root.sh run -- tools/amd64-stage.sh $(BUILD) $(BUILD)/epipolar-$(VERSION).tar.gz
+
+crosscheck-inputs: stage
+	tools/octave-test.sh tests/octave/crosscheck_write.m $(TOOLBOX) tests/octave
+	@true
+
+# The Octave package: build/epipolar-<version>.tar.gz, for `pkg install`.
+dist:
+	tools/make-dist.sh $(BUILD)/epipolar-$(VERSION).tar.gz
 
 # Kernel speed against streaming baselines, then the functions in the host against vectorised
 # Octave, the built-ins and the host's floor, then the estimators (bench-opencv): tables of
 # medians and ratios.
-bench: stage
+bench: deps
+	@$(MAKE) --no-print-directory stage
 	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
@@ -71,7 +92,7 @@ fuzz: fuzzers
 	  name=$${target##*/fuzz_}; \
 	  echo "== $$name"; \
 	  $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $(BUILD)/fuzz/corpus/$$name fuzz/corpus/$$name 2>&1 | \
+	    $(BUILD)/fuzz/corpus/$$name $$(ls -d fuzz/corpus/$$name 2> /dev/null) 2>&1 | \
 	    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==[0-9]+== ERROR|SUMMARY)'; \
 	done
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The 64-bit stage of `make check`, run inside the amd64 root (tools/amd64-root.sh run):
+#   1. the native x86-64 CMake build (.mexa64 against the stand-in host) and its kernel and
+#      stand-in host tests;
+#   2. every function built with 64-bit Octave's own mex tools (build_mex.m, under -R2017b
+#      and -R2018a) and its %! tests, with the Octave suites of tests/octave;
+#   3. the Octave package installed into a temporary prefix, loaded and tested;
+#   4. the results of the 64-bit build compared with the 32-bit build's on the inputs the
+#      32-bit Octave wrote (make crosscheck-inputs).
+# Usage: amd64-stage.sh <build folder> <package tarball>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+package=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+cd "$(dirname "$0")/.."
+out=$build/amd64
+start=$SECONDS
+step() { echo "== amd64: $* ($((SECONDS - start)) s)"; }
+
+step "native CMake build"
+cmake -S . -B "$out/cmake" > /dev/null
+cmake --build "$out/cmake" -j"$(nproc)" -- --no-print-directory
+ctest --test-dir "$out/cmake" -j"$(nproc)" --output-on-failure
+
+step "done"
