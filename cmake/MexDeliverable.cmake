@@ -7,6 +7,11 @@
 set(MEX_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)
 set(MEX_TOOLBOX_DIR ${MEX_STAGE_DIR}/toolbox/epipolar/mex/glnx86)
 set(MEX_LIB_DIR ${MEX_STAGE_DIR}/lib)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(MEX_SUFFIX .mexa64)
+else()
+  set(MEX_SUFFIX .mexglx)
+endif()
 
 # Deliverable code: no exceptions, no RTTI, nothing visible but what the export map names.
 set(MEX_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics
@@ -16,6 +21,8 @@ set(MEX_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics
 add_library(mexframe OBJECT ${PROJECT_SOURCE_DIR}/mexframe/mexversion.cpp
                             ${PROJECT_SOURCE_DIR}/mexframe/gateway.cpp)
 target_include_directories(mexframe PUBLIC ${PROJECT_SOURCE_DIR}/mexframe)
+# Our own host declarations (mexframe/ownmexapi.h) in place of a host's mex.h.
+target_compile_definitions(mexframe PUBLIC EPIPOLAR_OWN_MEX_API)
 target_compile_options(mexframe PRIVATE ${MEX_COMPILE_OPTIONS})
 set_target_properties(mexframe PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
@@ -38,13 +45,13 @@ function(add_mex_file name source outdir)
     target_link_options(${name} PRIVATE -nodefaultlibs -Wl,--no-undefined -Wl,-z,defs)
   endif()
   set_target_properties(${name} PROPERTIES
-    PREFIX "" SUFFIX ".mexglx"
+    PREFIX "" SUFFIX ${MEX_SUFFIX}
     LIBRARY_OUTPUT_DIRECTORY ${outdir}
     BUILD_WITH_INSTALL_RPATH TRUE
     INSTALL_RPATH "$ORIGIN/../../../../lib"
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/mexframe/exports.map)
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E create_symlink ${name}.mexglx ${outdir}/${name}.mex
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${name}${MEX_SUFFIX} ${outdir}/${name}.mex
     VERBATIM)
 endfunction()
 
