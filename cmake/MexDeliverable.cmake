@@ -31,6 +31,8 @@ set(MEX_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics
 add_library(mexframe OBJECT ${PROJECT_SOURCE_DIR}/mexframe/mexversion.cpp
                             ${PROJECT_SOURCE_DIR}/mexframe/gateway.cpp)
 target_include_directories(mexframe PUBLIC ${PROJECT_SOURCE_DIR}/mexframe)
+# Our own host declarations (mexframe/ownmexapi.h) in place of a host's mex.h.
+target_compile_definitions(mexframe PUBLIC EPIPOLAR_OWN_MEX_API)
 target_compile_options(mexframe PRIVATE ${MEX_COMPILE_OPTIONS})
 set_target_properties(mexframe PROPERTIES POSITION_INDEPENDENT_CODE ON)
 

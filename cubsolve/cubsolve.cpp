@@ -8,10 +8,11 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   requireFullDouble(prhs[0], "p must be a full double array.");
   requireMinElements(prhs[0], 4, "p must have at least four elements: a, b, c, d.");
 
-  const double *p = mxGetPr(prhs[0]);
+  const double *p = realParts(prhs[0]);
   double roots[3];
   int n = cubicRealRoots(p, roots);
-  plhs[0] = createResult(n, 1);
+  releaseRealParts(prhs[0], p);
+  plhs[0] = createResult(static_cast<mwSize>(n), 1);
   double *out = mxGetPr(plhs[0]);
   for (int i = 0; i < n; ++i) out[i] = roots[i];
 }

@@ -1,5 +1,7 @@
 // [F, inliers, report] = fundest(U, name, value, ...): a robust estimate of the fundamental
 // matrix of two views from the correspondences U.
+#include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 
 #include "estimator.h"
@@ -32,39 +34,44 @@ void storeReport(const EstimatorReport &r, mxArray **slot) {
 }  // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
-  if (nlhs > 3) mexErrMsgTxt("At most three outputs: F, inliers and report.");
+  if (nlhs > 3) raiseError("outputs", "At most three outputs: F, inliers and report.");
   requireArguments(nrhs, 1,
                    "At least one argument is needed: U, a 6-by-N double matrix of "
                    "correspondences.");
   requireCorrespondences(prhs[0]);
   EstimatorOptions options = parseOptions(nrhs, prhs, 1);
-  int N = mxGetN(prhs[0]);
+  mwSize N = static_cast<mwSize>(mxGetN(prhs[0]));
   if (N < 8) {
     char message[96];
-    snprintf(message, sizeof message, "At least 8 correspondences are needed, got %d.", N);
-    mexErrMsgTxt(message);
+    snprintf(message, sizeof message, "At least 8 correspondences are needed, got %d.",
+             static_cast<int>(N));
+    raiseError("tooFew", message);
   }
-  // The scratch, in bytes, must fit a size_t on a 32-bit host.
-  double bytes = 8.0 * static_cast<double>(estimatorScratchSize(N)) + N;
-  if (bytes > 2147483647.0) mexErrMsgTxt("Too many correspondences for this host's memory.");
+  // The scratch, in bytes, must fit a ptrdiff_t: no host gives a larger block.
+  ptrdiff_t n = static_cast<ptrdiff_t>(N);
+  double bytes = 8.0 * static_cast<double>(estimatorScratchSize(n)) + static_cast<double>(N);
+  if (bytes > static_cast<double>(PTRDIFF_MAX))
+    raiseError("tooLarge", "Too many correspondences for this host's memory.");
 
-  const double *U = mxGetPr(prhs[0]);
-  double *scratch = static_cast<double *>(mxMalloc(estimatorScratchSize(N) * sizeof(double)));
+  const double *U = realParts(prhs[0]);
+  double *scratch = static_cast<double *>(mxMalloc(estimatorScratchSize(n) * sizeof(double)));
   unsigned char *inliers = static_cast<unsigned char *>(mxMalloc(static_cast<size_t>(N)));
-  if (!scratch || !inliers) mexErrMsgTxt("Out of memory: the host could not give scratch space.");
+  if (!scratch || !inliers)
+    raiseError("memory", "Out of memory: the host could not give scratch space.");
   double F[9];
   EstimatorReport report;
-  EstimatorStatus status = estimateFundamental(U, N, options, scratch, F, inliers, report);
+  EstimatorStatus status = estimateFundamental(U, n, options, scratch, F, inliers, report);
   mxFree(scratch);
+  releaseRealParts(prhs[0], U);
   if (status == tooFewFinite) {
     mxFree(inliers);
-    mexErrMsgTxt("At least 8 correspondences with finite coordinates are needed.");
+    raiseError("tooFew", "At least 8 correspondences with finite coordinates are needed.");
   }
   if (status == noModel) {
     mxFree(inliers);
-    mexErrMsgTxt(
-        "No model has 8 inliers within the threshold: the points may be degenerate (all "
-        "equal or collinear) or the threshold too small.");
+    raiseError("noModel",
+               "No model has 8 inliers within the threshold: the points may be degenerate (all "
+               "equal or collinear) or the threshold too small.");
   }
 
   plhs[0] = createResult(3, 3);
@@ -73,7 +80,7 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   if (nlhs >= 2) {
     plhs[1] = requireCreated(mxCreateLogicalMatrix(1, N));
     mxLogical *flags = mxGetLogicals(plhs[1]);
-    for (int i = 0; i < N; ++i) flags[i] = inliers[i];
+    for (mwIndex i = 0; i < N; ++i) flags[i] = inliers[i];
   }
   mxFree(inliers);
   if (nlhs >= 3) storeReport(report, &plhs[2]);

@@ -19,8 +19,8 @@ bool sameIgnoringCase(const char *a, const char *b) {
   return *a == *b;
 }
 
-Option optionNamed(const mxArray *name, char *text, int size) {
-  if (!mxIsChar(name)) mexErrMsgTxt("Option names must be text, such as 'Threshold'.");
+Option optionNamed(const mxArray *name, char *text, mwSize size) {
+  if (!mxIsChar(name)) raiseError("optionName", "Option names must be text, such as 'Threshold'.");
   if (mxGetString(name, text, size) != 0) return kUnknown;  // too long to be one of ours
   for (int k = 0; k < 4; ++k)
     if (sameIgnoringCase(text, kNames[k])) return static_cast<Option>(k);
@@ -30,14 +30,17 @@ Option optionNamed(const mxArray *name, char *text, int size) {
 [[noreturn]] void badValue(Option option, const char *rule) {
   char message[160];
   snprintf(message, sizeof message, "%s must be %s.", kNames[option], rule);
-  mexErrMsgTxt(message);
+  raiseError("optionValue", message);
 }
 
 // A real or complex full double with one element; its real part.
 double scalarValue(const mxArray *value, Option option, const char *rule) {
   if (!mxIsDouble(value) || mxIsSparse(value) || mxGetNumberOfElements(value) != 1)
     badValue(option, rule);
-  return mxGetPr(value)[0];
+  const double *parts = realParts(value);
+  double real = parts[0];
+  releaseRealParts(value, parts);
+  return real;
 }
 
 }  // namespace
@@ -45,7 +48,7 @@ double scalarValue(const mxArray *value, Option option, const char *rule) {
 EstimatorOptions parseOptions(int nrhs, const mxArray *prhs[], int first) {
   EstimatorOptions options{1.5, 0.99, 10000, 0};
   if ((nrhs - first) % 2 != 0)
-    mexErrMsgTxt("Options come in name-value pairs: a value is missing.");
+    raiseError("optionPairs", "Options come in name-value pairs: a value is missing.");
   for (int k = first; k + 1 < nrhs; k += 2) {
     char name[32];
     Option option = optionNamed(prhs[k], name, sizeof name);
@@ -84,7 +87,7 @@ EstimatorOptions parseOptions(int nrhs, const mxArray *prhs[], int first) {
         snprintf(message, sizeof message,
                  "Unknown option '%s': the options are Threshold, Confidence, MaxSamples, Seed.",
                  name);
-        mexErrMsgTxt(message);
+        raiseError("optionName", message);
       }
     }
   }

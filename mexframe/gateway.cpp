@@ -2,22 +2,32 @@
 
 #include <stdio.h>
 
+#if MEXFRAME_ERROR_IDENTIFIERS
+void raiseError(const char *what, const char *message) {
+  const char *name = mexFunctionName();
+  char identifier[128];
+  snprintf(identifier, sizeof identifier, "epipolar:%s:%s", name ? name : "", what);
+  mexErrMsgIdAndTxt(identifier, "%s", message);
+  __builtin_unreachable();  // not every host's mex.h says that it does not return
+}
+#endif
+
 void requireArguments(int nrhs, int count, const char *message) {
-  if (nrhs < count) mexErrMsgTxt(message);
+  if (nrhs < count) raiseError("arguments", message);
 }
 
 void requireFullDouble(const mxArray *array, const char *message) {
-  if (!mxIsDouble(array) || mxIsSparse(array)) mexErrMsgTxt(message);
+  if (!mxIsDouble(array) || mxIsSparse(array)) raiseError("class", message);
 }
 
-void requireMinElements(const mxArray *array, int count, const char *message) {
-  if (mxGetNumberOfElements(array) < count) mexErrMsgTxt(message);
+void requireMinElements(const mxArray *array, mwSize count, const char *message) {
+  if (static_cast<mwSize>(mxGetNumberOfElements(array)) < count) raiseError("elements", message);
 }
 
 void requireCorrespondences(const mxArray *U) {
   requireFullDouble(U, "U must be a full double matrix.");
   if (mxGetM(U) != 6)
-    mexErrMsgTxt("U must have 6 rows: x1, y1, w1, x2, y2, w2 of each correspondence.");
+    raiseError("rows", "U must have 6 rows: x1, y1, w1, x2, y2, w2 of each correspondence.");
 }
 
 void requireMatrix3x3(const mxArray *array, const char *name) {
@@ -25,20 +35,36 @@ void requireMatrix3x3(const mxArray *array, const char *name) {
   char message[96];
   if (!mxIsDouble(array) || mxIsSparse(array)) {
     snprintf(message, sizeof message, "%s must be a full double matrix.", name);
-    mexErrMsgTxt(message);
+    raiseError("class", message);
   }
-  if (mxGetNumberOfElements(array) < 9) {
+  if (static_cast<mwSize>(mxGetNumberOfElements(array)) < 9) {
     snprintf(message, sizeof message, "%s must have at least nine elements (a 3-by-3 matrix).",
              name);
-    mexErrMsgTxt(message);
+    raiseError("elements", message);
   }
 }
 
+#if MEXFRAME_INTERLEAVED_COMPLEX
+const double *realParts(const mxArray *array) {
+  if (!mxIsComplex(array)) return mxGetDoubles(array);
+  size_t n = mxGetNumberOfElements(array);
+  double *parts = static_cast<double *>(mxMalloc((n ? n : 1) * sizeof(double)));
+  if (!parts) raiseError("memory", "Out of memory: the host could not give scratch space.");
+  const mxComplexDouble *values = mxGetComplexDoubles(array);
+  for (size_t i = 0; i < n; ++i) parts[i] = values[i].real;
+  return parts;
+}
+
+void releaseRealParts(const mxArray *array, const double *parts) {
+  if (mxIsComplex(array)) mxFree(const_cast<double *>(parts));
+}
+#endif
+
 mxArray *requireCreated(mxArray *array) {
-  if (!array) mexErrMsgTxt("Out of memory: the host could not create the result.");
+  if (!array) raiseError("memory", "Out of memory: the host could not create the result.");
   return array;
 }
 
-mxArray *createResult(int rows, int columns) {
+mxArray *createResult(mwSize rows, mwSize columns) {
   return requireCreated(mxCreateDoubleMatrix(rows, columns, mxREAL));
 }

@@ -8,8 +8,10 @@ void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   requireMatrix3x3(prhs[0], "A");
   requireMatrix3x3(prhs[1], "B");
 
-  const double *A = mxGetPr(prhs[0]);
-  const double *B = mxGetPr(prhs[1]);
+  const double *A = realParts(prhs[0]);
+  const double *B = realParts(prhs[1]);
   plhs[0] = createResult(4, 1);
   pencilCoefficients(A, B, mxGetPr(plhs[0]));
+  releaseRealParts(prhs[1], B);
+  releaseRealParts(prhs[0], A);
 }

@@ -10,10 +10,10 @@
 
 struct mxArray_tag {
   standinClass cls;
-  int rows, columns;
+  mwSize rows, columns;
   bool sparse;
-  int stored;    // number of elements in each data block
-  size_t bytes;  // size of each data block
+  mwSize stored;  // number of elements in each data block
+  size_t bytes;   // size of each data block
   void *real, *imag;
   int fieldCount;  // structs: names[fieldCount], values[elements * fieldCount], by element
   char **names;
@@ -68,13 +68,17 @@ static void freeOutstandingBlocks() {
 }
 
 static jmp_buf *errorReturn;
-static char errorMessage[512];
+static char errorMessage[512], errorIdentifier[128];
 
 jmp_buf *standinSetErrorReturn(jmp_buf *target) {
   jmp_buf *previous = errorReturn;
   errorReturn = target;
-  if (target) errorMessage[0] = '\0';
+  if (target) errorMessage[0] = errorIdentifier[0] = '\0';
   return previous;
+}
+
+void standinSetErrorIdentifier(const char *identifier) {
+  snprintf(errorIdentifier, sizeof errorIdentifier, "%s", identifier);
 }
 
 void standinRaise(const char *message) {
@@ -85,6 +89,7 @@ void standinRaise(const char *message) {
 }
 
 const char *standinErrorMessage(void) { return errorMessage; }
+const char *standinErrorIdentifier(void) { return errorIdentifier; }
 
 static size_t elementSize(standinClass cls) {
   switch (cls) {
@@ -103,8 +108,8 @@ static size_t elementSize(standinClass cls) {
   }
 }
 
-mxArray *standinCreate(standinClass cls, int rows, int columns, bool complex, bool sparse,
-                       int stored) {
+mxArray *standinCreate(standinClass cls, mwSize rows, mwSize columns, bool complex, bool sparse,
+                       mwSize stored) {
   mxArray *array = static_cast<mxArray *>(calloc(1, sizeof(mxArray)));
   array->cls = cls;
   array->rows = rows;
@@ -119,17 +124,17 @@ mxArray *standinCreate(standinClass cls, int rows, int columns, bool complex, bo
   return array;
 }
 
-mxArray *standinCreateDouble(int rows, int columns, const double *values) {
+mxArray *standinCreateDouble(mwSize rows, mwSize columns, const double *values) {
   mxArray *array = standinCreate(standinDouble, rows, columns, false, false, 0);
   if (array->bytes) memcpy(array->real, values, array->bytes);
   return array;
 }
 
 mxArray *standinCreateString(const char *text) {
-  int length = static_cast<int>(strlen(text));
+  mwSize length = static_cast<mwSize>(strlen(text));
   mxArray *array = standinCreate(standinChar, 1, length, false, false, 0);
   uint16_t *chars = static_cast<uint16_t *>(array->real);
-  for (int i = 0; i < length; ++i) chars[i] = static_cast<unsigned char>(text[i]);
+  for (mwIndex i = 0; i < length; ++i) chars[i] = static_cast<unsigned char>(text[i]);
   return array;
 }
 
@@ -140,7 +145,8 @@ void standinDestroy(mxArray *array) {
   guardedFree(array->real, array->bytes);
   guardedFree(array->imag, array->bytes);
   if (array->fieldCount) {
-    for (int v = 0; v < array->rows * array->columns * array->fieldCount; ++v)
+    for (mwIndex v = 0; v < array->rows * array->columns * static_cast<mwSize>(array->fieldCount);
+         ++v)
       standinDestroy(array->values[v]);
     for (int f = 0; f < array->fieldCount; ++f) free(array->names[f]);
   }
@@ -164,10 +170,21 @@ static int fieldNumber(const mxArray *array, const char *name) {
   return -1;
 }
 
-const mxArray *standinGetField(const mxArray *array, int index, const char *name) {
+// The slot of field `field` of element `index`.
+static mxArray **fieldSlot(const mxArray *array, mwIndex index, int field) {
+  return &array->values[index * static_cast<mwIndex>(array->fieldCount) +
+                        static_cast<mwIndex>(field)];
+}
+
+// Whether the struct has an element `index`; none is negative (where mwIndex is signed).
+static bool hasElement(const mxArray *array, mwIndex index) {
+  return static_cast<long long>(index) >= 0 && index < array->rows * array->columns;
+}
+
+const mxArray *standinGetField(const mxArray *array, mwIndex index, const char *name) {
   int field = fieldNumber(array, name);
-  if (field < 0 || index < 0 || index >= array->rows * array->columns) return nullptr;
-  return array->values[index * array->fieldCount + field];
+  if (field < 0 || !hasElement(array, index)) return nullptr;
+  return *fieldSlot(array, index, field);
 }
 
 double *mxGetPr(const mxArray *array) {
@@ -180,17 +197,17 @@ void *mxGetData(const mxArray *array) {
   return array->real;
 }
 
-int mxGetM(const mxArray *array) {
+mwSize mxGetM(const mxArray *array) {
   record(opGetM, array);
   return array->rows;
 }
 
-int mxGetN(const mxArray *array) {
+mwSize mxGetN(const mxArray *array) {
   record(opGetN, array);
   return array->columns;
 }
 
-int mxGetNumberOfElements(const mxArray *array) {
+mwSize mxGetNumberOfElements(const mxArray *array) {
   record(opGetNumberOfElements, array);
   return array->rows * array->columns;
 }
@@ -210,25 +227,25 @@ bool mxIsChar(const mxArray *array) {
   return array->cls == standinChar;
 }
 
-int mxGetString(const mxArray *array, char *buffer, int length) {
+int mxGetString(const mxArray *array, char *buffer, mwSize length) {
   record(opGetString, array)->length = length;
   // Not even the terminating NUL fits in a buffer of no bytes: nothing is written.
   if (array->cls != standinChar || length < 1) return 1;
   const uint16_t *chars = static_cast<const uint16_t *>(array->real);
-  int copied = array->stored < length - 1 ? array->stored : length - 1;
-  for (int i = 0; i < copied; ++i) buffer[i] = static_cast<char>(chars[i] & 0xff);
+  mwSize copied = array->stored < length - 1 ? array->stored : length - 1;
+  for (mwIndex i = 0; i < copied; ++i) buffer[i] = static_cast<char>(chars[i] & 0xff);
   buffer[copied] = '\0';
   return copied < array->stored;
 }
 
-static standinCall *recordCreate(standinOp op, const mxArray *array, int rows, int columns) {
+static standinCall *recordCreate(standinOp op, const mxArray *array, mwSize rows, mwSize columns) {
   standinCall *call = record(op, array);
   call->rows = rows;
   call->columns = columns;
   return call;
 }
 
-mxArray *mxCreateDoubleMatrix(int rows, int columns, mxComplexity complexity) {
+mxArray *mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity complexity) {
   mxArray *array = nullptr;
   if (!failsNow(createsUntilFailure))
     array = standinCreate(standinDouble, rows, columns, complexity == mxCOMPLEX, false, 0);
@@ -236,7 +253,7 @@ mxArray *mxCreateDoubleMatrix(int rows, int columns, mxComplexity complexity) {
   return array;
 }
 
-mxArray *mxCreateLogicalMatrix(int rows, int columns) {
+mxArray *mxCreateLogicalMatrix(mwSize rows, mwSize columns) {
   mxArray *array = nullptr;
   if (!failsNow(createsUntilFailure))
     array = standinCreate(standinLogical, rows, columns, false, false, 0);
@@ -250,7 +267,8 @@ mxLogical *mxGetLogicals(const mxArray *array) {
   return array->cls == standinLogical ? static_cast<mxLogical *>(array->real) : nullptr;
 }
 
-mxArray *mxCreateStructMatrix(int rows, int columns, int fieldCount, const char **fieldNames) {
+mxArray *mxCreateStructMatrix(mwSize rows, mwSize columns, int fieldCount,
+                              const char **fieldNames) {
   require(fieldCount >= 0 && (fieldCount == 0 || fieldNames), "mxCreateStructMatrix: no names");
   for (int f = 0; f < fieldCount; ++f) {
     require(fieldNames[f] != nullptr, "mxCreateStructMatrix: a null field name");
@@ -262,28 +280,30 @@ mxArray *mxCreateStructMatrix(int rows, int columns, int fieldCount, const char 
     array = standinCreate(standinStruct, rows, columns, false, false, 0);
     array->fieldCount = fieldCount;
     if (fieldCount) {
-      array->names = static_cast<char **>(calloc(fieldCount, sizeof(char *)));
+      size_t fields = static_cast<size_t>(fieldCount);
+      array->names = static_cast<char **>(calloc(fields, sizeof(char *)));
       for (int f = 0; f < fieldCount; ++f) array->names[f] = strdup(fieldNames[f]);
       array->values = static_cast<mxArray **>(
-          calloc(static_cast<size_t>(rows) * columns * fieldCount + 1, sizeof(mxArray *)));
+          calloc(static_cast<size_t>(rows) * static_cast<size_t>(columns) * fields + 1,
+                 sizeof(mxArray *)));
     }
   }
   recordCreate(opCreateStructMatrix, array, rows, columns)->fieldCount = fieldCount;
   return array;
 }
 
-void mxSetField(mxArray *array, int index, const char *name, mxArray *value) {
+void mxSetField(mxArray *array, mwIndex index, const char *name, mxArray *value) {
   standinCall *call = record(opSetField, array);
   call->index = index;
   call->value = value;
   snprintf(call->name, sizeof call->name, "%s", name ? name : "");
   require(array && array->cls == standinStruct, "mxSetField: not a struct");
-  require(index >= 0 && index < array->rows * array->columns, "mxSetField: no such element");
+  require(hasElement(array, index), "mxSetField: no such element");
   require(name != nullptr, "mxSetField: no name");
   int field = fieldNumber(array, name);
   require(field >= 0, "mxSetField: no such field");
   // MATLAB leaves the old value to the caller; here it goes, so that tests see no leak.
-  mxArray *&slot = array->values[index * array->fieldCount + field];
+  mxArray *&slot = *fieldSlot(array, index, field);
   if (slot != value) standinDestroy(slot);
   slot = value;
 }
@@ -300,7 +320,8 @@ static void *allocate(standinOp op, size_t count, size_t size) {
   call->block = data;
   if (blockCount == blockCapacity) {
     blockCapacity = blockCapacity ? 2 * blockCapacity : 16;
-    blocks = static_cast<Block *>(realloc(blocks, blockCapacity * sizeof(Block)));
+    blocks =
+        static_cast<Block *>(realloc(blocks, static_cast<size_t>(blockCapacity) * sizeof(Block)));
     require(blocks != nullptr, "no memory for the table of blocks");
   }
   blocks[blockCount++] = Block{data, count * size};

@@ -30,10 +30,10 @@ typedef enum {
 // A rows-by-columns array of the class, its data zeroed. A sparse array holds `stored`
 // elements (its nonzeros); any other holds rows * columns. Cells and structs hold no numeric
 // data: mxGetPr gives a null pointer. A struct made here has no fields.
-mxArray *standinCreate(standinClass cls, int rows, int columns, bool complex, bool sparse,
-                       int stored);
+mxArray *standinCreate(standinClass cls, mwSize rows, mwSize columns, bool complex, bool sparse,
+                       mwSize stored);
 // A full real double matrix holding a copy of `values` (rows * columns of them).
-mxArray *standinCreateDouble(int rows, int columns, const double *values);
+mxArray *standinCreateDouble(mwSize rows, mwSize columns, const double *values);
 // A 1-by-strlen(text) char array holding text, one 2-byte element per character (its byte
 // value; mxGetString gives each element's low byte back).
 mxArray *standinCreateString(const char *text);
@@ -49,7 +49,7 @@ int standinFieldCount(const mxArray *array);  // 0 for all but structs
 const char *standinFieldName(const mxArray *array, int field);
 // The value of field `name` of element `index` (column-major) of a struct: null when none was
 // stored, or when the array is not a struct, lacks the field or has no such element.
-const mxArray *standinGetField(const mxArray *array, int index, const char *name);
+const mxArray *standinGetField(const mxArray *array, mwIndex index, const char *name);
 
 typedef enum {
   opGetPr,
@@ -69,22 +69,24 @@ typedef enum {
   opSetField,
   opMalloc,
   opCalloc,
-  opFree
+  opFree,
+  opErrMsgIdAndTxt  // on hosts with error identifiers: all but the glnx86 form
 } standinOp;
 
 typedef struct {
   standinOp op;
-  const mxArray *array;           // the array asked about, created (null if the create
-                                  // failed), or stored into by mxSetField
-  int rows, columns, complexity;  // arguments of the creates (complexity: of mxCreateDoubleMatrix)
-  int fieldCount;                 // mxCreateStructMatrix: the number of fields
-  int index;                      // mxSetField: the element
-  const mxArray *value;           // mxSetField: the value stored
-  char name[32];                  // mxSetField: the field name (cut short if longer)
-  int length;                     // mxGetString: the buffer's length
-  const void *block;              // mxMalloc, mxCalloc: the block given (null when the host
-                                  // ran out of memory); mxFree: its argument
-  size_t count, bytes;            // mxCalloc: its arguments; mxMalloc: 1 and its argument
+  const mxArray *array;  // the array asked about, created (null if the create
+                         // failed), or stored into by mxSetField
+  mwSize rows, columns;  // arguments of the creates
+  int complexity;        // of mxCreateDoubleMatrix
+  int fieldCount;        // mxCreateStructMatrix: the number of fields
+  mwIndex index;         // mxSetField: the element
+  const mxArray *value;  // mxSetField: the value stored
+  char name[32];         // mxSetField: the field name (cut short if longer)
+  mwSize length;         // mxGetString: the buffer's length
+  const void *block;     // mxMalloc, mxCalloc: the block given (null when the host
+                         // ran out of memory); mxFree: its argument
+  size_t count, bytes;   // mxCalloc: its arguments; mxMalloc: 1 and its argument
 } standinCall;
 
 enum { standinLogCapacity = 256 };
@@ -121,9 +123,17 @@ __attribute__((noreturn)) void standinRaise(const char *message);
 typedef void (*mexFunctionType)(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
 
 // Calls fn as the host would. Returns 0 when it returned, 1 when it raised a host error,
-// whose message standinErrorMessage then gives.
+// whose message standinErrorMessage then gives, and standinErrorIdentifier its identifier
+// (empty when it had none: mexErrMsgTxt, or an error of the host's own).
 int standinInvoke(mexFunctionType fn, int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
 const char *standinErrorMessage(void);
+const char *standinErrorIdentifier(void);
+
+// The name mexFunctionName gives during the calls that follow (a copy of it, cut short past
+// 63 characters); "" until set.
+void standinSetFunctionName(const char *name);
+// Used by libmex: stores the identifier of the error about to be raised.
+void standinSetErrorIdentifier(const char *identifier);
 
 #ifdef __cplusplus
 }

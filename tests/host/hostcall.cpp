@@ -6,12 +6,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <random>
 
 #include "guardedbuffer.h"
 
+// The name each loaded deliverable is called by, for mexFunctionName during its calls.
+static std::map<mexFunctionType, std::string> &loadedNames() {
+  static std::map<mexFunctionType, std::string> names;
+  return names;
+}
+
 mexFunctionType loadDeliverable(const std::string &name) {
-  std::string path = std::string(MEX_TOOLBOX_DIR) + "/" + name + MEX_SUFFIX;
+  std::string path = std::string(MEX_DIR) + "/" + name + MEX_SUFFIX;
   void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   EXPECT_NE(handle, nullptr) << dlerror();
   if (!handle) return nullptr;
@@ -21,12 +28,13 @@ mexFunctionType loadDeliverable(const std::string &name) {
   EXPECT_STREQ(version(), "MATLAB R12 native");
   auto entry = reinterpret_cast<mexFunctionType>(dlsym(handle, "mexFunction"));
   EXPECT_NE(entry, nullptr);
+  if (entry) loadedNames()[entry] = name;
   return entry;
 }
 
 HostCall callDeliverable(mexFunctionType fn, int nlhs, const std::vector<const mxArray *> &args) {
   int slots = std::max(1, nlhs);
-  size_t slotBytes = slots * sizeof(mxArray *);
+  size_t slotBytes = static_cast<size_t>(slots) * sizeof(mxArray *);
   auto plhs = static_cast<mxArray **>(guardedAlloc(slotBytes));
   size_t argBytes = args.size() * sizeof(mxArray *);
   auto prhs = static_cast<const mxArray **>(guardedAlloc(argBytes));
@@ -34,9 +42,14 @@ HostCall callDeliverable(mexFunctionType fn, int nlhs, const std::vector<const m
   guardedProtect(prhs, argBytes);
 
   HostCall call;
+  auto loaded = loadedNames().find(fn);
+  standinSetFunctionName(loaded != loadedNames().end() ? loaded->second.c_str() : "");
   standinClearLog();
   call.raisedError = standinInvoke(fn, nlhs, plhs, static_cast<int>(args.size()), prhs) != 0;
-  if (call.raisedError) call.message = standinErrorMessage();
+  if (call.raisedError) {
+    call.message = standinErrorMessage();
+    call.identifier = standinErrorIdentifier();
+  }
   for (int i = 0; i < standinLogSize(); ++i) call.log.push_back(*standinLogEntry(i));
   call.outstandingBlocks = standinOutstandingBlocks();
   call.results.assign(plhs, plhs + slots);
@@ -48,6 +61,19 @@ HostCall callDeliverable(mexFunctionType fn, int nlhs, const std::vector<const m
 
 void destroyResults(const HostCall &call) {
   for (mxArray *r : call.results) standinDestroy(r);
+}
+
+void expectRaised(const HostCall &call, const std::string &function, const std::string &what) {
+  EXPECT_TRUE(call.raisedError) << function << ":" << what;
+  if (!call.raisedError) return;
+  ASSERT_FALSE(call.log.empty());
+#if MEXFRAME_ERROR_IDENTIFIERS
+  EXPECT_EQ(call.identifier, "epipolar:" + function + ":" + what);
+  EXPECT_EQ(call.log.back().op, opErrMsgIdAndTxt);
+#else
+  EXPECT_EQ(call.identifier, "");
+  EXPECT_EQ(call.log.back().op, opErrMsgTxt);
+#endif
 }
 
 std::vector<double> dataOf(const mxArray *array) {
@@ -108,7 +134,7 @@ std::vector<const mxArray *> makeArguments(const std::vector<ArgumentShape> &sha
   for (const ArgumentShape &s : shapes) {
     mxArray *a;
     if (s.cls == standinDouble && !s.complex && !s.sparse) {
-      std::vector<double> re(s.rows * s.columns);
+      std::vector<double> re(static_cast<size_t>(s.rows * s.columns));
       for (double &v : re) v = value(rng);
       a = standinCreateDouble(s.rows, s.columns, re.data());
     } else {

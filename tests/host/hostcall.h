@@ -8,13 +8,15 @@
 
 #include "standin.h"
 
-// Opens <stage>/toolbox/epipolar/mex/<arch>/<name><suffix> with dlopen, checks its mexVersion
-// text and returns its mexFunction; fails the current test otherwise.
+// Opens <name> in the staged toolbox folder (MEX_DIR, with the suffix MEX_SUFFIX) with dlopen,
+// checks its mexVersion text and returns its mexFunction; fails the current test otherwise.
+// Calls of it through callDeliverable see `name` as mexFunctionName.
 mexFunctionType loadDeliverable(const std::string &name);
 
 struct HostCall {
   bool raisedError = false;
   std::string message;
+  std::string identifier;          // of the error raised; empty when it had none
   mxArray *result = nullptr;       // plhs[0] after the call
   std::vector<mxArray *> results;  // every result slot after the call, plhs[0] first
   std::vector<standinCall> log;    // every host operation made during the call
@@ -25,6 +27,10 @@ struct HostCall {
 HostCall callDeliverable(mexFunctionType fn, int nlhs, const std::vector<const mxArray *> &args);
 // Destroys every result the call stored (structs with their values).
 void destroyResults(const HostCall &call);
+// The call ended in the gateway's host error of kind `what`: on hosts with error identifiers,
+// raised by mexErrMsgIdAndTxt with the identifier epipolar:<function>:<what>; in the glnx86
+// form, by mexErrMsgTxt with none.
+void expectRaised(const HostCall &call, const std::string &function, const std::string &what);
 
 // The real data of a double array.
 std::vector<double> dataOf(const mxArray *array);

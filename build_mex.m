@@ -1,0 +1,121 @@
+function outdir = build_mex(api, outdir, flags)
+% BUILD_MEX  Build every function with the mex command of the running host.
+%
+%   build_mex(API) builds each function listed in functions.txt with MATLAB's or GNU
+%   Octave's mex, under the complex API that API names: '-R2017b' (real and imaginary parts
+%   apart) or '-R2018a' (interleaved). The MEX files and their help files go to
+%   build/mex/<API without the dash>/ beside this file; the folder is printed and returned.
+%
+%   build_mex(API, OUTDIR) puts them into OUTDIR instead.
+%
+%   build_mex(API, OUTDIR, FLAGS) passes the cell array of text FLAGS on to every mex call,
+%   e.g. {'-I/opt/eigen3'} where Eigen is not in one of the usual folders.
+%
+%   The sources follow one rule: in folder <name>/, the gateway is every .cpp whose file name
+%   starts with <name>, every other .cpp there is its kernel; a function compiles the kernels
+%   of the functions it calls as well, and the frame mexframe/gateway.cpp. Every compile
+%   disables floating-point contraction, so that the results are bit for bit those of the
+%   CMake build on x86-64.
+%
+%   Example:
+%     addpath(build_mex('-R2018a'));
+%     test kronrows
+
+  if nargin < 1 || ~(strcmp(api, '-R2017b') || strcmp(api, '-R2018a'))
+    error('build_mex:api', 'API must be ''-R2017b'' or ''-R2018a''.');
+  end
+  root = fileparts(mfilename('fullpath'));
+  if nargin < 2 || isempty(outdir)
+    outdir = fullfile(root, 'build', 'mex', api(2:end));
+  end
+  if nargin < 3
+    flags = {};
+  end
+  if ~exist(outdir, 'dir')
+    mkdir(outdir);
+  end
+  fprintf('build_mex: building into %s (%s)\n', outdir, api);
+
+  % Eigen (header only) is forbidden to allocate and held to its MPL2 parts.
+  common = [{api, ['-I' fullfile(root, 'mexframe')], '-DEIGEN_NO_MALLOC', ...
+             '-DEIGEN_MPL2_ONLY'}, eigen_include(), flags];
+  list = read_functions(fullfile(root, 'functions.txt'));
+  for k = 1:numel(list)
+    build_one(root, outdir, list{k}, common);
+  end
+end
+
+% Each entry: a cell array of the function's name, then the names of those it calls.
+function list = read_functions(file)
+  list = {};
+  lines = regexp(fileread(file), '\r?\n', 'split');
+  for k = 1:numel(lines)
+    line = strtrim(regexprep(lines{k}, '#.*$', ''));
+    if ~isempty(line)
+      list{end + 1} = regexp(line, '\s+', 'split'); %#ok<AGROW>
+    end
+  end
+end
+
+% The -I flag for Eigen's headers when one of the usual folders has them; the caller's
+% flags may name another.
+function flag = eigen_include()
+  flag = {};
+  candidates = {'/usr/include/eigen3', '/usr/local/include/eigen3', ...
+                '/opt/homebrew/include/eigen3', '/opt/local/include/eigen3'};
+  for k = 1:numel(candidates)
+    if exist(fullfile(candidates{k}, 'Eigen', 'Core'), 'file')
+      flag = {['-I' candidates{k}]};
+      return;
+    end
+  end
+end
+
+% The .cpp files of a function's folder: its gateway (names starting with the function's
+% name) and its kernel (all others).
+function [gateway, kernel] = sources_of(root, name)
+  files = dir(fullfile(root, name, '*.cpp'));
+  gateway = {};
+  kernel = {};
+  for k = 1:numel(files)
+    file = fullfile(root, name, files(k).name);
+    if strncmp(files(k).name, name, numel(name))
+      gateway{end + 1} = file; %#ok<AGROW>
+    else
+      kernel{end + 1} = file; %#ok<AGROW>
+    end
+  end
+end
+
+function build_one(root, outdir, entry, common)
+  name = entry{1};
+  [sources, kernel] = sources_of(root, name);
+  sources = [sources, kernel];
+  includes = {['-I' fullfile(root, name)]};
+  for k = 2:numel(entry)
+    [ignored, used] = sources_of(root, entry{k}); %#ok<ASGLU>
+    sources = [sources, used]; %#ok<AGROW>
+    includes{end + 1} = ['-I' fullfile(root, entry{k})]; %#ok<AGROW>
+  end
+  % mexframe/mexversion.cpp is left out: neither host asks a MEX file for its version (MATLAB's
+  % mex adds a version of its own).
+  sources{end + 1} = fullfile(root, 'mexframe', 'gateway.cpp');
+  fprintf('build_mex: %s\n', name);
+  if exist('OCTAVE_VERSION', 'builtin')
+    % Octave's mex runs mkoctfile, which takes compiler flags from the environment.
+    saved = getenv('CXXFLAGS');
+    setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' -ffp-contract=off']);
+    try
+      mex(common{:}, includes{:}, '-o', fullfile(outdir, [name '.' mexext()]), sources{:});
+    catch failure
+      setenv('CXXFLAGS', saved);
+      rethrow(failure);
+    end
+    setenv('CXXFLAGS', saved);
+  else
+    % MATLAB's mex takes them as a variable assignment.
+    mex(common{:}, includes{:}, 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off', ...
+        '-outdir', outdir, '-output', name, sources{:});
+  end
+  copyfile(fullfile(root, name, [name '.m']), outdir);
+end

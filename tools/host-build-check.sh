@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds every function of a source tree with build_mex.m in the GNU Octave on the PATH,
+# under one complex API, and runs against that build the %! tests of each function and the
+# suites of tests/octave/. Fails when a build fails, a test fails or a suite runs no test.
+# For the 64-bit Octave of the amd64 root:
+#   tools/amd64-root.sh run DIR -- tools/host-build-check.sh SRC OUT -R2018a
+# Usage: host-build-check.sh <source tree> <output folder> <-R2017b|-R2018a> [mex flag...]
+set -u
+[ $# -ge 3 ] || { echo "usage: $0 <source tree> <output folder> <-R2017b|-R2018a> [mex flag...]" >&2; exit 2; }
+src=$(cd "$1" && pwd) || exit 2
+mkdir -p "$2" && out=$(cd "$2" && pwd) || exit 2
+api=$3
+shift 3
+flags=""
+for flag in "$@"; do flags="$flags, '${flag//\'/\'\'}'"; done
+
+exec octave-cli --norc --no-gui -q --eval "
+  cd('$src');
+  try
+    build_mex('$api', '$out', {${flags#, }});
+  catch failure
+    disp(failure.message);
+    exit(1);
+  end
+  addpath('$out', fullfile('$src', 'examples'));
+  text = fileread(fullfile('$src', 'functions.txt'));
+  suites = {};
+  for line = strsplit(text, \"\n\")
+    words = strsplit(strtrim(regexprep(line{1}, '#.*', '')));
+    if (! isempty(words{1}))
+      suites{end + 1} = words{1};
+    end
+  end
+  for file = dir(fullfile('$src', 'tests', 'octave', '*.m'))'
+    suites{end + 1} = fullfile(file.folder, file.name);
+  end
+  failures = 0;
+  for k = 1:numel(suites)
+    [n, m] = test(suites{k}, 'quiet', stdout);
+    printf('%s: %d of %d passed ($api)\n', suites{k}, n, m);
+    failures += (n != m || m == 0);
+  end
+  printf('host-build-check $api: %d of %d suites failed\n', failures, numel(suites));
+  exit(failures > 0);
+"
