@@ -54,9 +54,10 @@ check: deps
 check-amd64: crosscheck-inputs dist
 	tools/amd64-root.sh run -- tools/amd64-stage.sh $(BUILD) $(BUILD)/epipolar-$(VERSION).tar.gz
 
+# One set of inputs and the 32-bit build's results on them, for the 64-bit stage to compare.
 crosscheck-inputs: stage
-	tools/octave-test.sh tests/octave/crosscheck_write.m $(TOOLBOX) tests/octave
-	@true
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'tests/crosscheck'); \
+	  crosscheck_write('$(BUILD)/crosscheck')"
 
 # The Octave package: build/epipolar-<version>.tar.gz, for `pkg install`.
 dist:

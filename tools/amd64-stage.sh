@@ -21,4 +21,17 @@ cmake -S . -B "$out/cmake" > /dev/null
 cmake --build "$out/cmake" -j"$(nproc)" -- --no-print-directory
 ctest --test-dir "$out/cmake" -j"$(nproc)" --output-on-failure
 
+for api in -R2017b -R2018a; do
+  step "build_mex $api and the Octave tests"
+  tools/host-build-check.sh . "$out/mex$api" "$api"
+done
+
+step "package install"
+tools/package-test.sh "$package"
+
+step "results against the 32-bit build's"
+octave-cli --norc --no-gui -q --eval "
+  addpath('$out/mex-R2018a', 'tests/crosscheck');
+  crosscheck_compare('$build/crosscheck');"
+
 step "done"

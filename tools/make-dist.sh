@@ -31,7 +31,7 @@ cp "$project/COPYING" "$project/package/post_install.m" "$pkg/"
 
 cp "$project"/examples/*.m "$pkg/inst/"
 cp "$project/functions.txt" "$project/package/Makefile" "$pkg/src/"
-cp "$project"/mexframe/*.h "$project"/mexframe/*.cpp "$pkg/src/mexframe/"
+cp "$project"/mexframe/*.h "$project/mexframe/gateway.cpp" "$pkg/src/mexframe/"
 for name in $functions; do
   cp "$project/$name/$name.m" "$pkg/inst/"
   mkdir -p "$pkg/src/$name"

@@ -1,0 +1,62 @@
+## crosscheck_compare (folder)
+##
+## Compares the build on the path with the results crosscheck_write saved in folder from
+## another build, on the same inputs. kronrows, pencildet and epierr must give the same bits.
+## cubsolve must find the same number of roots, each within max_ulps units in the last place
+## of the other build's (the two glibc libm builds may round pow, acos and cos differently).
+## fundest's F may differ by a relative 1e-9 in Frobenius norm and its inlier sets must be
+## the same. Prints what differs and raises an error when a bound is broken.
+function crosscheck_compare (folder)
+  max_ulps = 16;
+  data = load (fullfile (folder, "crosscheck.bin"));
+  theirs = data.results;
+  ours = crosscheck_results (data.inputs);
+  failures = {};
+
+  for name = {"kronrows", "pencildet", "epierr"}
+    same = isequal (bits (ours.(name{1})), bits (theirs.(name{1})));
+    printf ("%-10s %s\n", name{1}, ifelse_text (same, "bit-identical", "DIFFERS"));
+    if (! same)
+      failures{end + 1} = name{1};
+    endif
+  endfor
+
+  count_same = isequal (ours.root_count, theirs.root_count);
+  found = ! isnan (theirs.roots);
+  ulps = zeros (size (theirs.roots));
+  ulps(found) = abs (ours.roots(found) - theirs.roots(found)) ./ eps (theirs.roots(found));
+  differing = sum (any (ulps > 0, 1));
+  printf ("cubsolve   %d of %d cubics differ, by at most %g ulp (bound %d); root counts %s\n",
+          differing, columns (theirs.roots), max (ulps(:)), max_ulps,
+          ifelse_text (count_same, "the same", "DIFFER"));
+  if (! count_same || any (isnan (ours.roots(found))) || max (ulps(:)) > max_ulps)
+    failures{end + 1} = "cubsolve";
+  endif
+
+  for s = 1:size (theirs.F, 3)
+    change = norm (ours.F(:,:,s) - theirs.F(:,:,s), "fro") / norm (theirs.F(:,:,s), "fro");
+    moved = sum (ours.inliers(s,:) != theirs.inliers(s,:));
+    printf ("fundest    scene %d: F differs by a relative %.3g, %d of %d inliers differ\n",
+            s, change, moved, columns (theirs.inliers));
+    if (! (change <= 1e-9) || moved > 0)
+      failures{end + 1} = sprintf ("fundest scene %d", s);
+    endif
+  endfor
+
+  if (! isempty (failures))
+    error ("crosscheck: %s outside the bounds", strjoin (failures, ", "));
+  endif
+  printf ("crosscheck: every result within its bound\n");
+endfunction
+
+function b = bits (x)
+  b = typecast (x(:), "uint64");
+endfunction
+
+function text = ifelse_text (condition, yes, no)
+  if (condition)
+    text = yes;
+  else
+    text = no;
+  endif
+endfunction
