@@ -37,8 +37,8 @@ TEST_F(Fundest, FillsExactlyTheSlotsAskedForWithTheKernelsEstimate) {
     ASSERT_FALSE(call.raisedError) << call.message;
     EXPECT_EQ(call.outstandingBlocks, 0);
     ASSERT_EQ(call.results.size(), static_cast<size_t>(std::max(1, nlhs)));
-    EXPECT_EQ(mxGetM(call.results[0]), 3);
-    EXPECT_EQ(mxGetN(call.results[0]), 3);
+    EXPECT_EQ(mxGetM(call.results[0]), mwSize{3});
+    EXPECT_EQ(mxGetN(call.results[0]), mwSize{3});
     EXPECT_TRUE(sameBits(dataOf(call.results[0]), F));
     if (nlhs >= 2) {
       std::vector<mxLogical> flags = logicalsOf(call.results[1]);
@@ -81,66 +81,52 @@ TEST_F(Fundest, RaisesAnErrorWhenTheHostRunsOutOfMemoryAtAnyStep) {
   for (int k = 1; k <= 9; ++k) {
     standinFailCreate(k);
     HostCall call = callDeliverable(fn, 3, {U});
-    EXPECT_TRUE(call.raisedError) << "create " << k;
-    EXPECT_NE(call.message.find("Out of memory"), std::string::npos) << call.message;
+    expectRaised(call, "fundest", "memory");
+    EXPECT_NE(call.message.find("Out of memory"), std::string::npos) << "create " << k;
     EXPECT_EQ(call.outstandingBlocks, 0);
     for (mxArray *r : call.results) standinDestroy(r);
   }
   standinFailCreate(0);
 }
 
-struct InvalidFundestCall {
-  const char *what;
-  std::vector<std::string> names;  // option names, each followed by its value
-  std::vector<double> values;
-  int columns;
-  const char *message;
+// Errors that only the data decides, after the estimator has run.
+struct DataError {
+  const char *name;
+  std::vector<double> U;  // 6-by-20
+  const char *what, *message;
 };
 
-const InvalidFundestCall invalidCalls[] = {
-    {"seven correspondences", {}, {}, 7, "At least 8 correspondences are needed, got 7"},
-    {"unknown option", {"Treshold"}, {1}, 60, "Unknown option 'Treshold'"},
-    {"odd option count", {"Threshold"}, {}, 60, "name-value pairs"},
-    {"NaN threshold", {"Threshold"}, {NAN}, 60, "Threshold must be a positive"},
-    {"negative threshold", {"threshold"}, {-1}, 60, "Threshold must be a positive"},
-    {"confidence 1", {"Confidence"}, {1}, 60, "Confidence must be a scalar between 0 and 1"},
-    {"confidence 0", {"Confidence"}, {0}, 60, "Confidence must be a scalar between 0 and 1"},
-    {"fractional samples", {"MaxSamples"}, {2.5}, 60, "MaxSamples must be a whole number"},
-    {"zero samples", {"MaxSamples"}, {0}, 60, "MaxSamples must be a whole number"},
-    {"negative seed", {"Seed"}, {-1}, 60, "Seed must be a whole number"},
-};
+void PrintTo(const DataError &c, std::ostream *os) { *os << c.name; }
 
-class InvalidFundest : public ::testing::TestWithParam<InvalidFundestCall> {};
-
-TEST_P(InvalidFundest, RaisesAnErrorThatSaysWhatIsWrongAndLeavesNothing) {
-  const InvalidFundestCall &c = GetParam();
-  mexFunctionType fn = loadDeliverable("fundest");
-  ASSERT_NE(fn, nullptr);
-  std::vector<const mxArray *> args = {doubleArgument(6, c.columns, makeScene({c.columns}).U)};
-  for (size_t k = 0; k < c.names.size(); ++k) {
-    args.push_back(textArgument(c.names[k]));
-    if (k < c.values.size()) args.push_back(scalarArgument(c.values[k]));
-  }
-  HostCall call = callDeliverable(fn, 3, args);
-  EXPECT_TRUE(call.raisedError) << c.what;
-  EXPECT_NE(call.message.find(c.message), std::string::npos) << call.message;
-  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(call.outstandingBlocks, 0);
-  destroyArguments(args);
+// The columns from finiteColumns on get a NaN or an infinity in one of the coordinates read
+// (x1, y1, x2, y2 in turn).
+std::vector<double> withNonFinite(std::vector<double> U, size_t finiteColumns) {
+  const size_t coordinates[] = {0, 1, 3, 4};
+  for (size_t column = finiteColumns; column < U.size() / 6; ++column)
+    U[6 * column + coordinates[column % 4]] = column % 2 ? NAN : INFINITY;
+  return U;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InvalidFundest, ::testing::ValuesIn(invalidCalls));
+const DataError dataErrors[] = {
+    {"all points equal", std::vector<double>(6 * 20, 3.0), "noModel", "No model has 8 inliers"},
+    {"seven finite columns", withNonFinite(makeScene({20}).U, 7), "tooFew",
+     "At least 8 correspondences with finite coordinates"},
+};
 
-TEST(FundestData, RaisesAnErrorWhenNoModelHasEightInliers) {
+class FundestData : public ::testing::TestWithParam<DataError> {};
+
+TEST_P(FundestData, RaisesItsErrorAndLeavesNothing) {
   mexFunctionType fn = loadDeliverable("fundest");
   ASSERT_NE(fn, nullptr);
-  std::vector<double> same(6 * 20, 3.0);  // all points equal
-  const mxArray *U = doubleArgument(6, 20, same);
-  HostCall call = callDeliverable(fn, 2, {U});
-  EXPECT_TRUE(call.raisedError);
-  EXPECT_NE(call.message.find("No model has 8 inliers"), std::string::npos) << call.message;
+  const mxArray *U = doubleArgument(6, 20, GetParam().U);
+  HostCall call = callDeliverable(fn, 3, {U});
+  expectRaised(call, "fundest", GetParam().what);
+  EXPECT_NE(call.message.find(GetParam().message), std::string::npos) << call.message;
+  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
   EXPECT_EQ(call.outstandingBlocks, 0);
   destroyArguments({U});
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, FundestData, ::testing::ValuesIn(dataErrors));
 
 }  // namespace

@@ -62,10 +62,14 @@ class GuardedBuffers : public ::testing::TestWithParam<BufferCase> {
 };
 
 TEST_P(GuardedBuffers, EveryByteUpToTheEndIsThere) {
-  if (buffer.bytes) ASSERT_NE(buffer.data, nullptr);
+  if (buffer.bytes) {
+    ASSERT_NE(buffer.data, nullptr);
+  }
   for (size_t i = 0; i < buffer.bytes; ++i) {
     readByte(buffer.data + i);
-    if (GetParam().zeroed) ASSERT_EQ(buffer.data[i], 0) << "byte " << i;
+    if (GetParam().zeroed) {
+      ASSERT_EQ(buffer.data[i], 0) << "byte " << i;
+    }
   }
 }
 
@@ -78,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Table, GuardedBuffers, ::testing::ValuesIn(bufferCases)
 TEST(StandinCreateString, HoldsOneTwoByteElementPerCharacter) {
   mxArray *a = standinCreateString("Seed\xe9");
   EXPECT_EQ(standinClassOf(a), standinChar);
-  EXPECT_EQ(mxGetM(a), 1);
-  EXPECT_EQ(mxGetN(a), 5);
+  EXPECT_EQ(mxGetM(a), mwSize{1});
+  EXPECT_EQ(mxGetN(a), mwSize{5});
   const uint16_t *chars = static_cast<const uint16_t *>(mxGetData(a));
   const uint16_t expected[] = {'S', 'e', 'e', 'd', 0xe9};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(chars[i], expected[i]) << "element " << i;
@@ -121,26 +125,30 @@ TEST_P(MxGetString, CopiesWhatFitsAndSaysWhetherItWasAll) {
   mxArray *a;
   if (c.text) {
     int n = static_cast<int>(strlen(c.text));
-    a = standinCreate(standinChar, n ? c.rows : 1, n / c.rows, false, false, 0);
+    a = standinCreate(standinChar, static_cast<mwSize>(n ? c.rows : 1),
+                      static_cast<mwSize>(n / c.rows), false, false, 0);
     uint16_t *chars = static_cast<uint16_t *>(mxGetData(a));
     for (int i = 0; i < n; ++i) chars[i] = static_cast<unsigned char>(c.text[i]);
   } else {
     a = standinCreate(standinDouble, 1, 3, false, false, 0);
   }
   standinProtect(a);
-  char *buffer = static_cast<char *>(guardedAlloc(c.length));
-  memset(buffer, '#', c.length);
+  size_t bytes = static_cast<size_t>(c.length);
+  char *buffer = static_cast<char *>(guardedAlloc(bytes));
+  memset(buffer, '#', bytes);
   standinClearLog();
-  EXPECT_EQ(mxGetString(a, buffer, c.length), c.result);
+  EXPECT_EQ(mxGetString(a, buffer, static_cast<mwSize>(c.length)), c.result);
   ASSERT_EQ(standinLogSize(), 1);
   EXPECT_EQ(standinLogEntry(0)->op, opGetString);
   EXPECT_EQ(standinLogEntry(0)->array, a);
-  EXPECT_EQ(standinLogEntry(0)->length, c.length);
+  EXPECT_EQ(standinLogEntry(0)->length, static_cast<mwSize>(c.length));
   size_t written = c.copied ? strlen(c.copied) + 1 : 0;
-  if (c.copied) EXPECT_STREQ(buffer, c.copied);
-  for (size_t i = written; i < static_cast<size_t>(c.length); ++i)
+  if (c.copied) {
+    EXPECT_STREQ(buffer, c.copied);
+  }
+  for (size_t i = written; i < bytes; ++i)
     EXPECT_EQ(buffer[i], '#') << "byte " << i << " was written";
-  guardedFree(buffer, c.length);
+  guardedFree(buffer, bytes);
   standinDestroy(a);
 }
 
@@ -165,8 +173,8 @@ TEST(StructArrays, CopyTheNamesAndStartWithNoValues) {
   memset(names, 'x', sizeof names);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(standinClassOf(s), standinStruct);
-  EXPECT_EQ(mxGetM(s), 2);
-  EXPECT_EQ(mxGetN(s), 3);
+  EXPECT_EQ(mxGetM(s), mwSize{2});
+  EXPECT_EQ(mxGetN(s), mwSize{3});
   EXPECT_EQ(fieldNamesOf(s), (std::vector<std::string>{"F", "inliers", "report"}));
   for (int e = 0; e < 6; ++e)
     for (const char *name : {"F", "inliers", "report"})
@@ -277,6 +285,30 @@ class MisuseDeathTest : public ::testing::TestWithParam<Misuse> {};
 TEST_P(MisuseDeathTest, Aborts) { EXPECT_DEATH(GetParam().act(), "stand-in host: "); }
 
 INSTANTIATE_TEST_SUITE_P(Table, MisuseDeathTest, ::testing::ValuesIn(misuses));
+
+#if MEXFRAME_ERROR_IDENTIFIERS
+// Errors with identifiers: the message formatted as by printf, the identifier kept for the
+// test, and the name the call was made by as mexFunctionName.
+void raisesWithIdentifier(int, mxArray *[], int, const mxArray *[]) {
+  mexErrMsgIdAndTxt("epipolar:test:what", "%s: %d%% of %s", mexFunctionName(), 7, "this");
+}
+void raisesWithoutIdentifier(int, mxArray *[], int, const mxArray *[]) { mexErrMsgTxt("plain"); }
+
+TEST(ErrorIdentifiers, AreKeptWithTheMessageAndForgottenByTheNextCall) {
+  mxArray *plhs[1] = {nullptr};
+  standinSetFunctionName("renamed");
+  standinClearLog();
+  ASSERT_EQ(standinInvoke(raisesWithIdentifier, 1, plhs, 0, nullptr), 1);
+  EXPECT_STREQ(standinErrorIdentifier(), "epipolar:test:what");
+  EXPECT_STREQ(standinErrorMessage(), "renamed: 7% of this");
+  ASSERT_EQ(standinLogSize(), 1);
+  EXPECT_EQ(standinLogEntry(0)->op, opErrMsgIdAndTxt);
+  ASSERT_EQ(standinInvoke(raisesWithoutIdentifier, 1, plhs, 0, nullptr), 1);
+  EXPECT_STREQ(standinErrorIdentifier(), "");
+  EXPECT_STREQ(standinErrorMessage(), "plain");
+  standinSetFunctionName("");
+}
+#endif
 
 // Scratch memory: what a call leaves outstanding after either ending, and an allocation that
 // the host cannot satisfy ending the call.
@@ -399,7 +431,7 @@ TEST_P(FailingCreate, GivesNullForTheKthCreateOnly) {
   ASSERT_FALSE(call.raisedError) << call.message;
   ASSERT_EQ(call.results.size(), 3u);
   const standinOp ops[] = {opCreateDoubleMatrix, opCreateLogicalMatrix, opCreateStructMatrix};
-  const int rows[] = {3, 1, 1}, columns[] = {3, 7, 1};
+  const mwSize rows[] = {3, 1, 1}, columns[] = {3, 7, 1};
   ASSERT_EQ(call.log.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(call.results[i] == nullptr, i == k - 1) << "create " << i;
@@ -409,8 +441,12 @@ TEST_P(FailingCreate, GivesNullForTheKthCreateOnly) {
     EXPECT_EQ(call.log[i].columns, columns[i]);
   }
   EXPECT_EQ(call.log[2].fieldCount, 2);
-  if (call.results[1]) EXPECT_EQ(logicalsOf(call.results[1]), std::vector<mxLogical>(7, 0));
-  if (call.results[2]) EXPECT_EQ(fieldNamesOf(call.results[2]).size(), 2u);
+  if (call.results[1]) {
+    EXPECT_EQ(logicalsOf(call.results[1]), std::vector<mxLogical>(7, 0));
+  }
+  if (call.results[2]) {
+    EXPECT_EQ(fieldNamesOf(call.results[2]).size(), 2u);
+  }
   destroyResults(call);
 }
 
@@ -452,13 +488,13 @@ TEST(Recording, GivesEveryNewOperationWithItsArguments) {
   for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i].op, ops[i]) << "call " << i;
   EXPECT_EQ(log[0].array, option);
   EXPECT_EQ(log[1].array, option);
-  EXPECT_EQ(log[1].length, 8);
+  EXPECT_EQ(log[1].length, mwSize{8});
   const mxArray *inliers = log[2].array;
   EXPECT_EQ(log[3].array, inliers);
   EXPECT_EQ(log[4].array, call.result);
   EXPECT_EQ(log[4].fieldCount, 1);
   EXPECT_EQ(log[5].array, call.result);
-  EXPECT_EQ(log[5].index, 0);
+  EXPECT_EQ(log[5].index, mwIndex{0});
   EXPECT_STREQ(log[5].name, "inliers");
   EXPECT_EQ(log[5].value, inliers);
   EXPECT_EQ(log[6].count, 1u);

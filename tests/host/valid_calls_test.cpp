@@ -116,8 +116,8 @@ class ValidCalls : public ::testing::TestWithParam<ValidCall> {
   void expectShape(const HostCall &call) {
     ASSERT_FALSE(call.raisedError) << call.message;
     ASSERT_NE(call.result, nullptr);
-    EXPECT_EQ(mxGetM(call.result), rows);
-    EXPECT_EQ(mxGetN(call.result), GetParam().resultColumns);
+    EXPECT_EQ(mxGetM(call.result), static_cast<mwSize>(rows));
+    EXPECT_EQ(mxGetN(call.result), static_cast<mwSize>(GetParam().resultColumns));
   }
 
   // The second call returns the first one's shape and bits; both results are freed.
@@ -147,8 +147,8 @@ TEST_P(ValidCalls, MakesTheHostCallsInOrderAndReturnsTheKernelResult) {
     const mxArray *target = hostCalls[i].target == R ? call.result : args[hostCalls[i].target];
     EXPECT_EQ(call.log[i].array, target) << "call " << i;
     if (hostCalls[i].op == opCreateDoubleMatrix) {
-      EXPECT_EQ(call.log[i].rows, rows);
-      EXPECT_EQ(call.log[i].columns, GetParam().resultColumns);
+      EXPECT_EQ(call.log[i].rows, static_cast<mwSize>(rows));
+      EXPECT_EQ(call.log[i].columns, static_cast<mwSize>(GetParam().resultColumns));
       EXPECT_EQ(call.log[i].complexity, mxREAL);
     }
   }
@@ -186,12 +186,11 @@ TEST_P(ValidCalls, ReadsOnlyTheRealPartsOfComplexArguments) {
 TEST_P(ValidCalls, RaisesAnErrorWhenTheHostCannotCreateTheResult) {
   standinFailNextCreate();
   HostCall call = callDeliverable(fn, 1, args);
-  EXPECT_TRUE(call.raisedError);
+  expectRaised(call, GetParam().deliverable, "memory");
   EXPECT_NE(call.message.find("Out of memory"), std::string::npos) << call.message;
   EXPECT_EQ(call.result, nullptr);
   ASSERT_GE(call.log.size(), 2u);
   EXPECT_EQ(call.log[call.log.size() - 2].op, opCreateDoubleMatrix);
-  EXPECT_EQ(call.log.back().op, opErrMsgTxt);
 }
 
 TEST_P(ValidCalls, GivesTheSameBitsWhenCalledAgain) {
