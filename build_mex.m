@@ -1,26 +1,22 @@
+% outdir = build_mex (api, outdir, flags)
+%
+% Builds every function listed in functions.txt with the mex command of the running host
+% (MATLAB or GNU Octave), under the complex API that api names: '-R2017b' (real and
+% imaginary parts apart) or '-R2018a' (interleaved). The MEX files and their help files go
+% to outdir, by default build/mex/R2017b or build/mex/R2018a beside this file; the folder is
+% printed and returned. flags, a cell array of text, goes to every mex call as well, e.g.
+% {'-I/opt/eigen3'} where Eigen is in none of the usual folders.
+%
+% The sources follow one rule: in folder <name>/, the gateway is every .cpp whose file name
+% starts with <name>, every other .cpp there is its kernel; a function compiles the kernels
+% of the functions it calls as well, and the frame mexframe/gateway.cpp. No compile
+% contracts floating-point operations, so that the results are bit for bit those of the
+% CMake build on x86-64.
+%
+% Example:
+%   addpath(build_mex('-R2018a'));
+%   test kronrows
 function outdir = build_mex(api, outdir, flags)
-% BUILD_MEX  Build every function with the mex command of the running host.
-%
-%   build_mex(API) builds each function listed in functions.txt with MATLAB's or GNU
-%   Octave's mex, under the complex API that API names: '-R2017b' (real and imaginary parts
-%   apart) or '-R2018a' (interleaved). The MEX files and their help files go to
-%   build/mex/<API without the dash>/ beside this file; the folder is printed and returned.
-%
-%   build_mex(API, OUTDIR) puts them into OUTDIR instead.
-%
-%   build_mex(API, OUTDIR, FLAGS) passes the cell array of text FLAGS on to every mex call,
-%   e.g. {'-I/opt/eigen3'} where Eigen is not in one of the usual folders.
-%
-%   The sources follow one rule: in folder <name>/, the gateway is every .cpp whose file name
-%   starts with <name>, every other .cpp there is its kernel; a function compiles the kernels
-%   of the functions it calls as well, and the frame mexframe/gateway.cpp. Every compile
-%   disables floating-point contraction, so that the results are bit for bit those of the
-%   CMake build on x86-64.
-%
-%   Example:
-%     addpath(build_mex('-R2018a'));
-%     test kronrows
-
   if nargin < 1 || ~(strcmp(api, '-R2017b') || strcmp(api, '-R2018a'))
     error('build_mex:api', 'API must be ''-R2017b'' or ''-R2018a''.');
   end
@@ -108,14 +104,23 @@ function build_one(root, outdir, entry, common)
     try
       mex(common{:}, includes{:}, '-o', fullfile(outdir, [name '.' mexext()]), sources{:});
     catch failure
-      setenv('CXXFLAGS', saved);
+      restore_cxxflags(saved);
       rethrow(failure);
     end
-    setenv('CXXFLAGS', saved);
+    restore_cxxflags(saved);
   else
     % MATLAB's mex takes them as a variable assignment.
     mex(common{:}, includes{:}, 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off', ...
         '-outdir', outdir, '-output', name, sources{:});
   end
   copyfile(fullfile(root, name, [name '.m']), outdir);
+end
+
+% The caller's CXXFLAGS back as they were: unset when there were none.
+function restore_cxxflags(saved)
+  if isempty(saved)
+    unsetenv('CXXFLAGS');
+  else
+    setenv('CXXFLAGS', saved);
+  end
 end

@@ -50,9 +50,9 @@ Expected expectedResult(int nrhs, const mxArray *prhs[]) {
   if (nrhs < 1 || !isFullDouble(prhs[0]) || mxGetM(prhs[0]) != 6 || mxGetN(prhs[0]) < 8 ||
       !readOptions(nrhs, prhs, options))
     return {false, 0, 0, {}};
-  int N = mxGetN(prhs[0]);
+  ptrdiff_t N = static_cast<ptrdiff_t>(mxGetN(prhs[0]));
   std::vector<double> scratch(estimatorScratchSize(N));
-  std::vector<unsigned char> inliers(N);
+  std::vector<unsigned char> inliers(static_cast<size_t>(N));
   Expected e{true, 3, 3, std::vector<double>(9), 3};
   EstimatorReport report;
   if (estimateFundamental(mxGetPr(prhs[0]), N, options, scratch.data(), e.data.data(),

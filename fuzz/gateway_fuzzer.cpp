@@ -27,15 +27,18 @@ void require(bool condition) {
 // Doubles: mostly small integers and ordinary values, with every bit pattern possible.
 double fuzzedDouble(FuzzedDataProvider &input) {
   switch (input.ConsumeIntegralInRange(0, 3)) {
-    case 0: return input.ConsumeIntegralInRange(-8, 8);
-    case 1: return input.ConsumeFloatingPointInRange(-1e3, 1e3);
+    case 0:
+      return input.ConsumeIntegralInRange(-8, 8);
+    case 1:
+      return input.ConsumeFloatingPointInRange(-1e3, 1e3);
     case 2: {
       uint64_t bits = input.ConsumeIntegral<uint64_t>();
       double value;
       memcpy(&value, &bits, sizeof value);
       return value;
     }
-    default: return input.ConsumeFloatingPoint<double>();
+    default:
+      return input.ConsumeFloatingPoint<double>();
   }
 }
 
@@ -85,8 +88,8 @@ mxArray *fuzzedArgument(FuzzedDataProvider &input) {
 // The array and every value a struct holds, recursively.
 void collect(const mxArray *a, std::vector<const mxArray *> &arrays) {
   arrays.push_back(a);
-  int elements = standinClassOf(a) == standinStruct ? mxGetM(a) * mxGetN(a) : 0;
-  for (int e = 0; e < elements; ++e)
+  mwSize elements = standinClassOf(a) == standinStruct ? mxGetM(a) * mxGetN(a) : 0;
+  for (mwIndex e = 0; e < elements; ++e)
     for (int f = 0; f < standinFieldCount(a); ++f)
       if (const mxArray *v = standinGetField(a, e, standinFieldName(a, f))) collect(v, arrays);
 }

@@ -4,4 +4,4 @@ __attribute__((weak)) std::vector<std::string> optionNames() { return {}; }
 
 bool isFullDouble(const mxArray *a) { return mxIsDouble(a) && !mxIsSparse(a); }
 
-int elementCount(const mxArray *a) { return mxGetM(a) * mxGetN(a); }
+mwSize elementCount(const mxArray *a) { return mxGetM(a) * mxGetN(a); }

@@ -11,7 +11,7 @@
 
 struct Expected {
   bool valid;
-  int rows, columns;         // of the first result, a real double matrix
+  mwSize rows, columns;      // of the first result, a real double matrix
   std::vector<double> data;  // its data; left empty, it is not compared
   // The results a valid call stores at most: it fills the first min(results, max(1, nlhs))
   // slots and leaves the rest null.
@@ -27,6 +27,6 @@ std::vector<std::string> optionNames();
 
 // Validity tests shared by the oracles, written from the functions' documented rules.
 bool isFullDouble(const mxArray *a);
-int elementCount(const mxArray *a);
+mwSize elementCount(const mxArray *a);
 
 #endif
