@@ -1,6 +1,7 @@
 // Kernel speed beside the limit: designRows and sampsonErrors against streaming loops that
-// move the same bytes, the per-call kernels against trivial functions of the same signature.
-// Built with the deliverables' own flags.
+// move the same bytes, sampsonErrors against its portable path (scalarLoop), the per-call
+// kernels against trivial functions of the same signature. Built with the deliverables' own
+// flags.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include "cubicrealroots.h"
 #include "designrows.h"
 #include "pencilcoefficients.h"
-#include "plainsampsonerrors.h"
 #include "randomvalues.h"
 #include "sampsonerrors.h"
 
@@ -19,24 +19,24 @@ namespace {
 
 // Reads the 6N doubles of U and writes the 9N of D, column by column as designRows does,
 // with no arithmetic.
-void streamSixToNine(const double *U, int N, double *D) {
-  for (int i = 0; i < N; ++i) {
+void streamSixToNine(const double *U, ptrdiff_t N, double *D) {
+  for (ptrdiff_t i = 0; i < N; ++i) {
     const double *u = U + 6 * i;
-    for (int c = 0; c < 9; ++c) D[i + N * c] = u[c < 6 ? c : c - 6];
+    for (ptrdiff_t c = 0; c < 9; ++c) D[i + N * c] = u[c < 6 ? c : c - 6];
   }
 }
 
 // Reads the 6N doubles of U and writes N doubles, with one addition per double written.
-void streamSixToOne(const double *, const double *U, int N, double *out) {
-  for (int i = 0; i < N; ++i) {
+void streamSixToOne(const double *, const double *U, ptrdiff_t N, double *out) {
+  for (ptrdiff_t i = 0; i < N; ++i) {
     const double *u = U + 6 * i;
     out[i] = ((u[0] + u[1]) + (u[2] + u[3])) + (u[4] + u[5]);
   }
 }
 
-template <void (*kernel)(const double *, int, double *)>
+template <void (*kernel)(const double *, ptrdiff_t, double *)>
 void sixToNine(benchmark::State &state) {
-  int N = static_cast<int>(state.range(0));
+  ptrdiff_t N = static_cast<ptrdiff_t>(state.range(0));
   std::vector<double> U = uniformValues(6 * N, 1, 500), D(9 * N);
   for (auto _ : state) {
     kernel(U.data(), N, D.data());
@@ -46,9 +46,9 @@ void sixToNine(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * N);
 }
 
-template <void (*kernel)(const double *, const double *, int, double *)>
+template <void (*kernel)(const double *, const double *, ptrdiff_t, double *)>
 void sixToOne(benchmark::State &state) {
-  int N = static_cast<int>(state.range(0));
+  ptrdiff_t N = static_cast<ptrdiff_t>(state.range(0));
   std::vector<double> F = uniformValues(9, 2, 500), U = uniformValues(6 * N, 3, 500), out(N);
   for (auto _ : state) {
     kernel(F.data(), U.data(), N, out.data());
@@ -144,7 +144,7 @@ void printSummary(const std::map<std::string, double> &times) {
 BENCHMARK(sixToNine<designRows>)->Name("designRows")->Arg(1000)->Arg(1000000);
 BENCHMARK(sixToNine<streamSixToNine>)->Name("stream6to9")->Arg(1000)->Arg(1000000);
 BENCHMARK(sixToOne<sampsonErrors>)->Name("sampsonErrors")->Arg(1000)->Arg(1000000);
-BENCHMARK(sixToOne<plainSampsonErrors>)->Name("scalarLoop")->Arg(1000)->Arg(1000000);
+BENCHMARK(sixToOne<sampsonErrorsPortable>)->Name("scalarLoop")->Arg(1000)->Arg(1000000);
 BENCHMARK(sixToOne<streamSixToOne>)->Name("stream6to1")->Arg(1000)->Arg(1000000);
 BENCHMARK(perPencil<pencilCoefficients>)->Name("pencilCoefficients");
 BENCHMARK(perPencil<trivialPencil>)->Name("trivialPencil");

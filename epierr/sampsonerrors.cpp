@@ -1,6 +1,45 @@
 #include "sampsonerrors.h"
 
+#include <stdint.h>
+#include <string.h>
+
+#ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+
+namespace {
+
+// Every NaN written has all 64 bits set, whatever NaN the arithmetic made: where two NaNs
+// meet in one operation (one from the input, one made on the way by 0 / 0, say), which one
+// comes out depends on the order of the operands, and that order is the compiler's. SSE2
+// makes it by one OR with the NaN lanes' comparison mask.
+double allBitsNaN() {
+  const uint64_t bits = ~uint64_t{0};
+  double nan;
+  memcpy(&nan, &bits, sizeof nan);
+  return nan;
+}
+
+}  // namespace
+
+void sampsonErrorsPortable(const double *F, const double *U, ptrdiff_t N, double *out) {
+  const double nan = allBitsNaN();
+  for (ptrdiff_t i = 0; i < N; ++i) {
+    const double *u = U + 6 * i;
+    double x1 = u[0], y1 = u[1], x2 = u[3], y2 = u[4];
+    double l1 = (F[0] * x2 + F[3] * y2) + F[6];
+    double l2 = (F[1] * x2 + F[4] * y2) + F[7];
+    double l3 = (F[2] * x2 + F[5] * y2) + F[8];
+    double e = l3 + (l1 * x1 + l2 * y1);
+    double m1 = (F[0] * x1 + F[1] * y1) + F[2];
+    double m2 = (F[3] * x1 + F[4] * y1) + F[5];
+    double s = ((l1 * l1 + l2 * l2) + m1 * m1) + m2 * m2;
+    double error = (e * e) / s;
+    out[i] = error == error ? error : nan;
+  }
+}
+
+#ifdef __SSE2__
 
 namespace {
 
@@ -21,20 +60,21 @@ inline __m128d errorPair(const __m128d f[9], const double *a, const double *b) {
   __m128d m1 = add(add(mul(f[0], x1), mul(f[1], y1)), f[2]);
   __m128d m2 = add(add(mul(f[3], x1), mul(f[4], y1)), f[5]);
   __m128d s = add(add(add(mul(l1, l1), mul(l2, l2)), mul(m1, m1)), mul(m2, m2));
-  return _mm_div_pd(mul(e, e), s);
+  __m128d error = _mm_div_pd(mul(e, e), s);
+  return _mm_or_pd(error, _mm_cmpunord_pd(error, error));
 }
 
 }  // namespace
 
 // Two correspondences at a time; a last odd one goes through the same code in both lanes,
 // so every error comes from the same instructions.
-void sampsonErrors(const double *F, const double *U, int N, double *out) {
+void sampsonErrors(const double *F, const double *U, ptrdiff_t N, double *out) {
   __m128d f[9];
   for (int k = 0; k < 9; ++k) f[k] = _mm_set1_pd(F[k]);
   // Out of cache, reading U is the limit: its lines are asked for kAhead correspondences
   // (3 KB) early, which the hardware alone does not do far enough. Only lines inside U.
-  const int kAhead = 64;
-  int i = 0;
+  const ptrdiff_t kAhead = 64;
+  ptrdiff_t i = 0;
   for (; i + kAhead + 2 <= N; i += 2) {
     const char *next = reinterpret_cast<const char *>(U + 6 * (i + kAhead));
     _mm_prefetch(next, _MM_HINT_T0);
@@ -44,3 +84,11 @@ void sampsonErrors(const double *F, const double *U, int N, double *out) {
   for (; i + 1 < N; i += 2) _mm_storeu_pd(out + i, errorPair(f, U + 6 * i, U + 6 * i + 6));
   if (i < N) _mm_store_sd(out + i, errorPair(f, U + 6 * i, U + 6 * i));
 }
+
+#else
+
+void sampsonErrors(const double *F, const double *U, ptrdiff_t N, double *out) {
+  sampsonErrorsPortable(F, U, N, out);
+}
+
+#endif

@@ -1,6 +1,39 @@
 #include "designrows.h"
 
+#include <stdint.h>
+#include <string.h>
+
+#ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+
+namespace {
+
+// Every NaN written has all 64 bits set, whatever NaN the product made: the product of two
+// NaNs is one of them, which one depending on the order of the operands, and that order is
+// the compiler's. SSE2 makes it by one OR with the NaN lanes' comparison mask.
+double allBitsNaN() {
+  const uint64_t bits = ~uint64_t{0};
+  double nan;
+  memcpy(&nan, &bits, sizeof nan);
+  return nan;
+}
+
+}  // namespace
+
+void designRowsPortable(const double *U, ptrdiff_t N, double *D) {
+  const double nan = allBitsNaN();
+  for (ptrdiff_t i = 0; i < N; ++i) {
+    const double *u1 = U + 6 * i, *u2 = u1 + 3;
+    for (ptrdiff_t j = 0; j < 3; ++j)
+      for (ptrdiff_t k = 0; k < 3; ++k) {
+        double product = u2[j] * u1[k];
+        D[i + N * (3 * j + k)] = product == product ? product : nan;
+      }
+  }
+}
+
+#ifdef __SSE2__
 
 namespace {
 
@@ -12,22 +45,31 @@ inline void productPair(const double *a, const double *b, __m128d products[9]) {
   __m128d u1[3] = {_mm_unpacklo_pd(a0, b0), _mm_unpackhi_pd(a0, b0), _mm_unpacklo_pd(a1, b1)};
   __m128d u2[3] = {_mm_unpackhi_pd(a1, b1), _mm_unpacklo_pd(a2, b2), _mm_unpackhi_pd(a2, b2)};
   for (int j = 0; j < 3; ++j)
-    for (int k = 0; k < 3; ++k) products[3 * j + k] = _mm_mul_pd(u2[j], u1[k]);
+    for (int k = 0; k < 3; ++k) {
+      __m128d product = _mm_mul_pd(u2[j], u1[k]);
+      products[3 * j + k] = _mm_or_pd(product, _mm_cmpunord_pd(product, product));
+    }
 }
 
 }  // namespace
 
 // Two correspondences at a time: rows i and i + 1 are adjacent in every column of D, so each
 // pair of products is stored at once. A last odd row goes through the same code.
-void designRows(const double *U, int N, double *D) {
+void designRows(const double *U, ptrdiff_t N, double *D) {
   __m128d products[9];
-  int i = 0;
+  ptrdiff_t i = 0;
   for (; i + 1 < N; i += 2) {
     productPair(U + 6 * i, U + 6 * i + 6, products);
-    for (int c = 0; c < 9; ++c) _mm_storeu_pd(D + i + N * c, products[c]);
+    for (ptrdiff_t c = 0; c < 9; ++c) _mm_storeu_pd(D + i + N * c, products[c]);
   }
   if (i < N) {
     productPair(U + 6 * i, U + 6 * i, products);
-    for (int c = 0; c < 9; ++c) _mm_store_sd(D + i + N * c, products[c]);
+    for (ptrdiff_t c = 0; c < 9; ++c) _mm_store_sd(D + i + N * c, products[c]);
   }
 }
+
+#else
+
+void designRows(const double *U, ptrdiff_t N, double *D) { designRowsPortable(U, N, D); }
+
+#endif

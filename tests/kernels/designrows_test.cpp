@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "randomvalues.h"
@@ -72,22 +73,47 @@ TEST(DesignRows, ZeroTimesInfinityIsNaNInThatElementOnly) {
 namespace {
 
 // The formula element by element, as a plain loop.
-std::vector<double> plainDesignRows(const std::vector<double> &U, int N) {
+std::vector<double> plainDesignRows(const std::vector<double> &U, ptrdiff_t N) {
   std::vector<double> D(9 * N);
-  for (int i = 0; i < N; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) D[i + N * (3 * j + k)] = U[6 * i + 3 + j] * U[6 * i + k];
+  for (ptrdiff_t i = 0; i < N; ++i)
+    for (ptrdiff_t j = 0; j < 3; ++j)
+      for (ptrdiff_t k = 0; k < 3; ++k) D[i + N * (3 * j + k)] = U[6 * i + 3 + j] * U[6 * i + k];
   return D;
 }
 
-TEST(DesignRows, MatchesThePlainLoopBitForBit) {
-  for (int N : {0, 1, 2, 3, 4, 5, 16, 17, 999, 1000}) {
-    for (unsigned seed = 0; seed < 20; ++seed) {
-      std::vector<double> U = mixedValues(6 * N, seed * 1000 + N), D(9 * N);
-      designRows(U.data(), N, D.data());
-      ASSERT_TRUE(sameBits(D, plainDesignRows(U, N))) << "N = " << N << ", seed " << seed;
-    }
-  }
+// designRows (SSE2 where built for it) and designRowsPortable on the same U: to the bit
+// against each other, NaNs written with all bits set, and as values against the plain loop.
+void expectPathsAgree(const std::vector<double> &U, const std::string &what) {
+  ptrdiff_t N = static_cast<ptrdiff_t>(U.size() / 6);
+  std::vector<double> simd(9 * N), portable(9 * N);
+  designRows(U.data(), N, simd.data());
+  designRowsPortable(U.data(), N, portable.data());
+  EXPECT_TRUE(sameBits(simd, portable)) << what;
+  EXPECT_TRUE(everyNaNHasAllBitsSet(simd)) << what;
+  EXPECT_TRUE(sameValues(portable, plainDesignRows(U, N))) << what;
+}
+
+// Every odd and even row count near the pair loop's ends, ordinary values with the awkward
+// ones sprinkled in, and then mostly awkward ones.
+TEST(DesignRows, BothPathsMatchThePlainLoopBitForBit) {
+  for (unsigned oneIn : {16u, 2u})
+    for (ptrdiff_t N : {0, 1, 2, 3, 4, 5, 16, 17, 999, 1000})
+      for (unsigned seed = 0; seed < 20; ++seed)
+        expectPathsAgree(mixedValues(6 * N, seed * 1000 + unsigned(N), oneIn),
+                         "N = " + std::to_string(N) + ", seed " + std::to_string(seed) +
+                             ", one in " + std::to_string(oneIn) + " awkward");
+}
+
+// Every awkward value times every other, in every position of both correspondences of a
+// pair: u1 takes one value, u2 the other.
+TEST(DesignRows, BothPathsAgreeOnEveryPairOfAwkwardValues) {
+  const std::vector<double> special = specialValues();
+  std::vector<double> U;
+  for (double a : special)
+    for (double b : special) U.insert(U.end(), {a, a, a, b, b, b});
+  expectPathsAgree(U, "all pairs");
+  U.insert(U.end(), {1, 2, 3, 4, 5, 6});  // and shifted by one row in the pairs
+  expectPathsAgree(U, "all pairs, odd count");
 }
 
 }  // namespace

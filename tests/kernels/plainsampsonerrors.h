@@ -1,10 +1,12 @@
-// The Sampson error one correspondence at a time, as a plain loop: the reference the SSE2
-// kernel must match bit for bit, and the loop it is timed against.
+// The Sampson error one correspondence at a time, as a plain loop written from the formula:
+// the reference both kernel paths must match bit for bit, and the estimator tests' scorer.
 #ifndef TESTS_KERNELS_PLAINSAMPSONERRORS_H
 #define TESTS_KERNELS_PLAINSAMPSONERRORS_H
 
-inline void plainSampsonErrors(const double *F, const double *U, int N, double *out) {
-  for (int i = 0; i < N; ++i) {
+#include <cstddef>
+
+inline void plainSampsonErrors(const double *F, const double *U, std::ptrdiff_t N, double *out) {
+  for (std::ptrdiff_t i = 0; i < N; ++i) {
     double x1 = U[6 * i], y1 = U[6 * i + 1], x2 = U[6 * i + 3], y2 = U[6 * i + 4];
     double l1 = (F[0] * x2 + F[3] * y2) + F[6];
     double l2 = (F[1] * x2 + F[4] * y2) + F[7];

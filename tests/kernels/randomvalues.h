@@ -5,6 +5,7 @@
 #define TESTS_KERNELS_RANDOMVALUES_H
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -19,24 +20,68 @@ inline std::vector<double> uniformValues(size_t count, unsigned seed, double lim
   return v;
 }
 
-inline std::vector<double> mixedValues(size_t count, unsigned seed) {
-  const double special[] = {0.0,       -0.0,   INFINITY,
-                            -INFINITY, NAN,    std::numeric_limits<double>::denorm_min(),
-                            1e300,     -1e-300};
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> value(-1e3, 1e3);
-  std::vector<double> v(count);
-  for (double &x : v) x = rng() % 16 == 0 ? special[rng() % 8] : value(rng);
+// A NaN of the given bits.
+inline double nanOfBits(uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
   return v;
 }
 
-// Identical bits, signs of zero included; NaN matches any NaN, since the order of the two
-// operands of one operation, which picks the NaN that comes out, is the compiler's.
+// The awkward values: signed zeros and infinities, NaNs of either sign and with a payload,
+// subnormals, the smallest normal, huge values whose products overflow.
+inline std::vector<double> specialValues() {
+  using limits = std::numeric_limits<double>;
+  return {0.0,
+          -0.0,
+          INFINITY,
+          -INFINITY,
+          NAN,
+          nanOfBits(0xfff8000000000000u),
+          nanOfBits(0x7ff80000000007a2u),
+          limits::denorm_min(),
+          -3 * limits::denorm_min(),
+          limits::min(),
+          -0x1.8p-1030,
+          1e300,
+          -limits::max(),
+          -1e-300};
+}
+
+// Values uniform in [-1e3, 1e3), one in oneIn of them (on average) a special value instead.
+inline std::vector<double> mixedValues(size_t count, unsigned seed, unsigned oneIn = 16) {
+  const std::vector<double> special = specialValues();
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> value(-1e3, 1e3);
+  std::vector<double> v(count);
+  for (double &x : v) x = rng() % oneIn == 0 ? special[rng() % special.size()] : value(rng);
+  return v;
+}
+
+// Identical bits, element for element: signs of zero, and NaN against NaN too. For two
+// paths of the kernels, which write one NaN whatever NaN their arithmetic made.
 inline bool sameBits(const std::vector<double> &a, const std::vector<double> &b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// Identical bits except that any NaN equals any NaN. For a kernel against a plain loop of the
+// formula, which writes the NaN its arithmetic made: where two NaNs meet in one operation,
+// the one that comes out depends on the operand order the compiler chose.
+inline bool sameValues(const std::vector<double> &a, const std::vector<double> &b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(double)))
       return false;
+  return true;
+}
+
+// Every NaN of v is the one the kernels write, with all 64 bits set.
+inline bool everyNaNHasAllBitsSet(const std::vector<double> &v) {
+  for (double x : v) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    if (std::isnan(x) && bits != ~uint64_t{0}) return false;
+  }
   return true;
 }
 

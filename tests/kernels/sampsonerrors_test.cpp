@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "plainsampsonerrors.h"
@@ -77,14 +78,46 @@ TEST(SampsonErrors, EachErrorDependsOnlyOnItsOwnColumn) {
   EXPECT_EQ(0, std::memcmp(err.data(), swappedErr.data(), N * sizeof(double)));
 }
 
-TEST(SampsonErrors, MatchesThePlainLoopBitForBit) {
-  for (int N : {0, 1, 2, 3, 4, 5, 16, 17, 999, 1000}) {
-    for (unsigned seed = 0; seed < 20; ++seed) {
-      std::vector<double> F = mixedValues(9, seed), U = mixedValues(6 * N, seed * 1000 + N);
-      std::vector<double> out(N), plain(N);
-      sampsonErrors(F.data(), U.data(), N, out.data());
-      plainSampsonErrors(F.data(), U.data(), N, plain.data());
-      ASSERT_TRUE(sameBits(out, plain)) << "N = " << N << ", seed " << seed;
+// sampsonErrors (SSE2 where built for it) and sampsonErrorsPortable on the same F and U: to
+// the bit against each other, NaNs written with all bits set, and as values against the
+// plain loop.
+void expectPathsAgree(const std::vector<double> &F, const std::vector<double> &U,
+                      const std::string &what) {
+  ptrdiff_t N = static_cast<ptrdiff_t>(U.size() / 6);
+  std::vector<double> simd(N), portable(N), plain(N);
+  sampsonErrors(F.data(), U.data(), N, simd.data());
+  sampsonErrorsPortable(F.data(), U.data(), N, portable.data());
+  plainSampsonErrors(F.data(), U.data(), N, plain.data());
+  EXPECT_TRUE(sameBits(simd, portable)) << what;
+  EXPECT_TRUE(everyNaNHasAllBitsSet(simd)) << what;
+  EXPECT_TRUE(sameValues(portable, plain)) << what;
+}
+
+// Every odd and even count near the ends of the pair loops (the prefetching one starts at
+// 66), ordinary values with the awkward ones sprinkled in, and then mostly awkward ones.
+TEST(SampsonErrors, BothPathsMatchThePlainLoopBitForBit) {
+  for (unsigned oneIn : {16u, 2u})
+    for (ptrdiff_t N : {0, 1, 2, 3, 4, 5, 16, 17, 65, 66, 67, 68, 999, 1000})
+      for (unsigned seed = 0; seed < 20; ++seed)
+        expectPathsAgree(mixedValues(9, seed, oneIn),
+                         mixedValues(6 * N, seed * 1000 + unsigned(N), oneIn),
+                         "N = " + std::to_string(N) + ", seed " + std::to_string(seed) +
+                             ", one in " + std::to_string(oneIn) + " awkward");
+}
+
+// Each awkward value in each place a correspondence is read from, and in each element of F.
+TEST(SampsonErrors, BothPathsAgreeOnEachAwkwardValueInEachPlace) {
+  const std::vector<double> F = uniformValues(9, 5, 10), U = uniformValues(6 * 3, 6, 10);
+  for (double v : specialValues()) {
+    for (int row : {0, 1, 3, 4}) {
+      std::vector<double> changed = U;
+      changed[6 + row] = v;  // the middle one of three: the second lane of the first pair
+      expectPathsAgree(F, changed, "U row " + std::to_string(row) + " = " + std::to_string(v));
+    }
+    for (int e = 0; e < 9; ++e) {
+      std::vector<double> changed = F;
+      changed[e] = v;
+      expectPathsAgree(changed, U, "F[" + std::to_string(e) + "] = " + std::to_string(v));
     }
   }
 }
