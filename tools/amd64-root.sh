@@ -119,6 +119,12 @@ run() {
   [ "${1:-}" = "--" ] && shift
   [ $# -gt 0 ] || { echo "usage: $0 run [DIR] -- CMD ARG..." >&2; exit 2; }
   ensure
+  # the mount point inside the root; the folders made for it are removed after the run
+  local made=""
+  if [ ! -d "$ROOT$dir" ]; then
+    made=$dir
+    while [ ! -d "$ROOT$(dirname "$made")" ]; do made=$(dirname "$made"); done
+  fi
   mkdir -p "$ROOT$dir"
   local status=0
   unshare --mount --propagation private -- /bin/sh -c '
@@ -135,6 +141,10 @@ run() {
     echo "amd64-root: something is still mounted under $ROOT" >&2
     exit 1
   fi
+  local d=$dir
+  while [ -n "$made" ] && rmdir "$ROOT$d" 2> /dev/null && [ "$d" != "$made" ]; do
+    d=$(dirname "$d")
+  done
   return $status
 }
 

@@ -14,6 +14,10 @@ package=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 cd "$(dirname "$0")/.."
 out=$build/amd64
 start=$SECONDS
+# Temporary files in the build tree, not the root's /tmp (mex -R2018a of Octave 7 leaves one
+# behind for every call).
+export TMPDIR=$out/tmp
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
 step() { echo "== amd64: $* ($((SECONDS - start)) s)"; }
 
 step "native CMake build"
