@@ -9,8 +9,10 @@
 %
 %       samples              seven-point samples drawn
 %       models               candidate models scored
-%       local_optimisations  local optimisations run (one per new best model)
-%       degenerate_samples   samples found plane-degenerate
+%       local_optimisations  local optimisations run (one per new best model, and one
+%                            per F tried from a plane and the points off it)
+%       degenerate_samples   samples found plane-degenerate (drawn ones, and samples
+%                            of a model's own inliers)
 %       inliers              number of inliers
 %       median_error         median sqrt(Sampson error) of the inliers, pixels
 %
@@ -30,7 +32,8 @@
 %   arithmetic) in random order, abandoned early by a sequential probability ratio test;
 %   every new best model is refined by reweighted eight-point fits and sets the number of
 %   samples still needed; samples with five or more points on one plane are detected and
-%   the true F is recovered from the points off that plane; finally F is refined by
+%   the true F is recovered from the points off that plane, and so are refined models
+%   whose own inliers show that they fit only that plane; finally F is refined by
 %   nonlinear least squares of the Sampson error over the inliers, keeping rank 2.
 %   Correspondences with a NaN or Inf coordinate are never used and never inliers.
 %
