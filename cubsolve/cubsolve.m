@@ -92,14 +92,13 @@
 %!   endfor
 %! endfor
 
-%!error <One argument is needed> cubsolve ()
-%!error <p must be a full double array> cubsolve (single ([1 2 3 4]))
-%!error <p must be a full double array> cubsolve (int32 ([1 2 3 4]))
-%!error <p must be a full double array> cubsolve (true (1, 4))
-%!error <p must be a full double array> cubsolve ('abcd')
-%!error <p must be a full double array> cubsolve ({1, 2, 3, 4})
-%!error <p must be a full double array> cubsolve (struct ('a', 1))
-%!error <p must be a full double array> cubsolve (sparse ([1 2 3 4]))
-%!error <p must have at least four elements> cubsolve ([1 2 3])
-%!error <p must have at least four elements> cubsolve ([])
-%!assert (cubsolve ([1 0 0 -1]), 1)
+%!assert (cubsolve ([1 0 0 -8], "ignored", 3), 2)
+
+%!test
+%! ## p is left as it was. It is compared with a fresh value: a plain copy would share p's
+%! ## data and change with it (tests/octave/argument_writes_tests.m).
+%! p = [1 -6 11 -6];
+%! cubsolve (p);
+%! assert (p, [1 -6 11 -6]);
+
+## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.

@@ -57,23 +57,16 @@
 %! assert (epierr (G, U(:, [2 1 3:end])), err([2 1 3:end]));
 
 %!test
-%! U = magic (6);
-%! before = U;
-%! epierr (F, U);
-%! assert (U, before);
+%! ## Arguments after U are ignored; an N-d U is read as U(:, :).
+%! U = reshape (1:36, 6, 2, 3);
+%! assert (epierr (F, U, "ignored", 3), epierr (F, reshape (1:36, 6, 6)));
 
-%!error <Two arguments are needed> epierr ()
-%!error <Two arguments are needed> epierr (eye (3))
-%!error <F must be a full double matrix> epierr (single (eye (3)), ones (6, 2))
-%!error <F must be a full double matrix> epierr (int32 (eye (3)), ones (6, 2))
-%!error <F must be a full double matrix> epierr (cell (3), ones (6, 2))
-%!error <F must be a full double matrix> epierr (sparse (eye (3)), ones (6, 2))
-%!error <F must have at least nine elements> epierr (ones (2, 4), ones (6, 2))
-%!error <U must be a full double matrix> epierr (eye (3), single (ones (6, 2)))
-%!error <U must be a full double matrix> epierr (eye (3), true (6, 2))
-%!error <U must be a full double matrix> epierr (eye (3), repmat ('a', 6, 2))
-%!error <U must be a full double matrix> epierr (eye (3), struct ('a', 1))
-%!error <U must be a full double matrix> epierr (eye (3), sparse (ones (6, 2)))
-%!error <U must have 6 rows> epierr (eye (3), ones (5, 2))
-%!error <U must have 6 rows> epierr (eye (3), ones (7, 2))
-%!assert (epierr (F, u), 338 / 203)
+%!test
+%! ## F and U are left as they were. They are compared with fresh values: a plain copy would
+%! ## share their data and change with it (tests/octave/argument_writes_tests.m).
+%! G = magic (3); U = magic (6);
+%! epierr (G, U);
+%! assert (G, magic (3));
+%! assert (U, magic (6));
+
+## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.

@@ -9,9 +9,11 @@
 namespace {
 
 // The epipole e1 in image 1 (e1' * F = 0): the longest cross product of two columns of F.
+// The first is taken whatever its length, so that e is set even when F is not finite.
 void leftEpipole(const double *F, double *e) {
-  double best = -1;
-  for (int a = 0; a < 3; ++a) {
+  cross3(F, F + 3, e);
+  double best = dot3(e, e);
+  for (int a = 1; a < 3; ++a) {
     double c[3];
     cross3(F + 3 * a, F + 3 * ((a + 1) % 3), c);
     double n = dot3(c, c);

@@ -5,13 +5,24 @@
 #include <Eigen/Dense>
 
 #include "matrix3.h"
+#include "paireddot.h"
 
-void addDesignRow(double M[81], double n1x, double n1y, double n2x, double n2y, double weight) {
+void flushDesignRows(DesignRows &rows, double M[81]) {
+  for (int r = 0; r < 9; ++r)
+    for (int c = r; c < 9; ++c)
+      M[9 * r + c] += pairedDot(rows.weighted[r], rows.plain[c], rows.count);
+  rows.count = 0;
+}
+
+void addDesignRow(DesignRows &rows, double M[81], double n1x, double n1y, double n2x, double n2y,
+                  double weight) {
   const double d[9] = {n2x * n1x, n2x * n1y, n2x, n2y * n1x, n2y * n1y, n2y, n1x, n1y, 1};
+  int k = rows.count;
   for (int r = 0; r < 9; ++r) {
-    double wr = weight * d[r];
-    for (int c = r; c < 9; ++c) M[9 * r + c] += wr * d[c];
+    rows.plain[r][k] = d[r];
+    rows.weighted[r][k] = weight * d[r];
   }
+  if (++rows.count == DesignRows::kBlock) flushDesignRows(rows, M);
 }
 
 void enforceRank2(double F[9]) {

@@ -2,9 +2,19 @@
 #ifndef FUNDEST_EIGHTPOINT_H
 #define FUNDEST_EIGHTPOINT_H
 
-// Accumulates weight * d * d' into the 9-by-9 normal matrix M (upper triangle, row-major
-// M[9r + c] for r <= c), d = kron(n2, n1) the design row of one normalised correspondence.
-void addDesignRow(double M[81], double n1x, double n1y, double n2x, double n2y, double weight);
+// The sum of weight * d * d' over correspondences, d = kron(n2, n1) the design row of one
+// normalised correspondence, as the upper triangle of the 9-by-9 normal matrix (row-major,
+// M[9r + c] for r <= c; start it at zero). The rows are gathered a block at a time, so that
+// each entry takes one paired sum per block rather than an update per correspondence.
+struct DesignRows {
+  static const int kBlock = 32;
+  double weighted[9][kBlock], plain[9][kBlock];
+  int count;
+};
+void addDesignRow(DesignRows &rows, double M[81], double n1x, double n1y, double n2x, double n2y,
+                  double weight);
+// Adds the rows still gathered into M; call once after the last addDesignRow.
+void flushDesignRows(DesignRows &rows, double M[81]);
 
 // Fn from the normal matrix: its eigenvector of least eigenvalue, made rank 2 by zeroing the
 // smallest singular value, unit Frobenius norm. Returns false when M is not finite.

@@ -24,6 +24,8 @@ const double kModelCost = 200, kModelsPerSample = 2.4;
 const double kInitialDelta = 0.05, kInitialEpsilon = 0.1;
 const ptrdiff_t kLocalOptimisationLimit = 2000;  // columns of P one local optimisation reads
 const int kParallaxPairs = 60;
+const int kPlaneProbes = 3;       // inlier samples off any plane that clear a model
+const int kPlaneProbeLimit = 10;  // inlier samples that test one model at most
 const int kRefinementSteps = 10;
 const double kRefinementBand = 4;  // in threshold2: the correspondences the refinement sees
 const double kPlaneTolerance = 3;  // thresholds: how far off a homography a sample point may be
@@ -96,6 +98,59 @@ ptrdiff_t collectInliers(const double *P, ptrdiff_t M, const Normalisation &T, c
     p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
   });
   return K;
+}
+
+// Fills U7 as drawSample does, with seven distinct inliers of F (error below threshold2);
+// false when they are too rare to find in a few hundred draws.
+bool drawInlierSample(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
+                      double threshold2, RandomState &random, double *U7) {
+  const int kDraws = 300;
+  ptrdiff_t chosen[7];
+  int k = 0;
+  for (int draw = 0; draw < kDraws && k < 7; ++draw) {
+    ptrdiff_t i = randomBelow(random, M);
+    bool repeated = false;
+    for (int j = 0; j < k; ++j) repeated = repeated || chosen[j] == i;
+    double error;
+    sampsonErrors(F, P + 6 * i, 1, &error);
+    if (repeated || !(error < threshold2)) continue;
+    chosen[k] = i;
+    normalisePoints(T, P + 6 * i, U7 + 6 * k, U7 + 6 * k + 3);
+    ++k;
+  }
+  return k == 7;
+}
+
+// The local optimisation of found's F, in its place when it scores better.
+void optimiseLocally(const double *P, ptrdiff_t M, const Normalisation &T, double threshold2,
+                     Best &found) {
+  double optimised[9];
+  if (locallyOptimise(P, M, kLocalOptimisationLimit, T, threshold2, found.F, optimised))
+    keepIfBetter(found, optimised,
+                 verifyModel(optimised, P, M, 0, threshold2, found.cost, nullptr));
+}
+
+// The F of plane and parallax from the plane of H (normalised), locally optimised, in place
+// of found's when it scores better. From two pairs of correspondences off the plane, that F
+// is rough: only its optimised form can be compared with an optimised model.
+bool tryPlaneAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, const double *H,
+                         double threshold, RandomState &random, double *scratch, Best &found) {
+  double threshold2 = threshold * threshold;
+  Best parallax;
+  parallax.cost = INFINITY;
+  // The plane, the points off it and the pairs come from the first columns of P (a random
+  // subset): enough for the epipole, at a bounded cost.
+  ptrdiff_t subset = M < kLocalOptimisationLimit ? M : kLocalOptimisationLimit;
+  if (!planeAndParallax(P, subset, T, H, threshold * T.s1, threshold2, kParallaxPairs, random,
+                        scratch, parallax.F))
+    return false;
+  Verification v = verifyModel(parallax.F, P, M, 0, threshold2, INFINITY, nullptr);
+  parallax.cost = v.cost;
+  parallax.inliers = v.inliers;
+  optimiseLocally(P, M, T, threshold2, parallax);
+  if (!(parallax.cost < found.cost)) return false;
+  found = parallax;
+  return true;
 }
 
 // The sign rule: the entry of largest magnitude (the first of equals) is positive.
@@ -174,22 +229,37 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
       if (!keepIfBetter(found, candidate, v)) continue;
 
       // A plane-degenerate sample: try the F of plane and parallax against it.
-      double H[9], parallax[9];
+      double H[9];
       double tolerance = kPlaneTolerance * options.threshold * T.s1;
       if (planeDegenerate(U7, candidates[c], tolerance, H)) {
         ++report.degenerateSamples;
-        if (planeAndParallax(P, M, T, H, options.threshold * T.s1, threshold2, kParallaxPairs,
-                             random, work, parallax)) {
-          keepIfBetter(found, parallax,
-                       verifyModel(parallax, P, M, 0, threshold2, found.cost, nullptr));
-        }
+        ++report.localOptimisations;
+        tryPlaneAndParallax(P, M, T, H, options.threshold, random, work, found);
       }
-
-      double optimised[9];
       ++report.localOptimisations;
-      if (locallyOptimise(P, M, kLocalOptimisationLimit, T, threshold2, found.F, optimised)) {
-        keepIfBetter(found, optimised,
-                     verifyModel(optimised, P, M, 0, threshold2, found.cost, nullptr));
+      optimiseLocally(P, M, T, threshold2, found);
+
+      // The optimised model may be plane-degenerate although its sample was not (a sample
+      // with few points off the plane can settle on [e]x H): then five of seven of its own
+      // inliers are likely to lie on the plane, and a better F may come from plane and
+      // parallax.
+      // The probe's tolerance is the inlier threshold: a wider one finds planes in scenes
+      // without one. Each better F is probed in turn (its plane's homography is the more accurate
+      // one); kPlaneProbes samples in a row off any plane, or one that gives no better F, end it.
+      double probeTolerance = options.threshold * T.s1;
+      for (int misses = 0, probes = 0; misses < kPlaneProbes && probes < kPlaneProbeLimit;
+           ++probes) {
+        double inlierSample[6 * 7], Fn[9];
+        toNormalised(T, found.F, Fn);
+        if (!drawInlierSample(P, M, T, found.F, threshold2, random, inlierSample)) break;
+        if (!planeDegenerate(inlierSample, Fn, probeTolerance, H)) {
+          ++misses;
+          continue;
+        }
+        ++report.degenerateSamples;
+        ++report.localOptimisations;
+        if (!tryPlaneAndParallax(P, M, T, H, options.threshold, random, work, found)) break;
+        misses = 0;
       }
 
       best = found;
@@ -202,7 +272,6 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   }
   if (best.inliers < 8) return noModel;
 
-  // Rank-2 refinement of the Sampson error over the inliers of the best model.
   // Rank-2 refinement over the inliers, among the correspondences within a wider band so
   // that the inlier set may change as F moves.
   ptrdiff_t K = collectInliers(P, M, T, best.F, kRefinementBand * threshold2, work);

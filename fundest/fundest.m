@@ -9,8 +9,10 @@
 %
 %       samples              seven-point samples drawn
 %       models               candidate models scored
-%       local_optimisations  local optimisations run (one per new best model)
-%       degenerate_samples   samples found plane-degenerate
+%       local_optimisations  local optimisations run (one per new best model, and one
+%                            per F tried from a plane and the points off it)
+%       degenerate_samples   samples found plane-degenerate (drawn ones, and samples
+%                            of a model's own inliers)
 %       inliers              number of inliers
 %       median_error         median sqrt(Sampson error) of the inliers, pixels
 %
@@ -30,7 +32,8 @@
 %   arithmetic) in random order, abandoned early by a sequential probability ratio test;
 %   every new best model is refined by reweighted eight-point fits and sets the number of
 %   samples still needed; samples with five or more points on one plane are detected and
-%   the true F is recovered from the points off that plane; finally F is refined by
+%   the true F is recovered from the points off that plane, and so are refined models
+%   whose own inliers show that they fit only that plane; finally F is refined by
 %   nonlinear least squares of the Sampson error over the inliers, keeping rank 2.
 %   Correspondences with a NaN or Inf coordinate are never used and never inliers.
 %
@@ -106,28 +109,4 @@
 %! [~, ~, r] = fundest (U, "maxsamples", 5);
 %! assert (r.samples <= 5);
 
-%!test
-%! ## Invalid calls: each names what is wrong, and the session goes on.
-%! cases = {
-%!   {},                                 "At least one argument";
-%!   {single(U)},                        "U must be a full double matrix";
-%!   {U(1:5, :)},                        "U must have 6 rows";
-%!   {U(:, 1:7)},                        "At least 8 correspondences are needed, got 7";
-%!   {U, "Treshold", 2},                 "Unknown option 'Treshold'";
-%!   {U, "Threshold"},                   "name-value pairs";
-%!   {U, 3, 2},                          "Option names must be text";
-%!   {U, "Threshold", NaN},              "Threshold must be a positive";
-%!   {U, "Threshold", [1 2]},            "Threshold must be a positive";
-%!   {U, "Confidence", 1},               "Confidence must be a scalar between 0 and 1";
-%!   {U, "MaxSamples", -3},              "MaxSamples must be a whole number";
-%!   {U, "Seed", 0.5},                   "Seed must be a whole number";
-%!   {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 8 inliers"};
-%! for k = 1:rows (cases)
-%!   try
-%!     fundest (cases{k, 1}{:});
-%!     error ("no error for case %d", k);
-%!   catch err
-%!     assert (! isempty (strfind (err.message, cases{k, 2})), err.message);
-%!   end_try_catch
-%! endfor
-%! assert (size (fundest (U)), [3 3]);
+## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.

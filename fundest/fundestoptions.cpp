@@ -21,7 +21,9 @@ bool sameIgnoringCase(const char *a, const char *b) {
 
 Option optionNamed(const mxArray *name, char *text, mwSize size) {
   if (!mxIsChar(name)) raiseError("optionName", "Option names must be text, such as 'Threshold'.");
-  if (mxGetString(name, text, size) != 0) return kUnknown;  // too long to be one of ours
+  // Too long to be one of ours. Hosts differ in what they leave in text then (Octave copies
+  // nothing), so the message gives the name's length rather than text.
+  if (mxGetString(name, text, size) != 0) return kUnknown;
   for (int k = 0; k < 4; ++k)
     if (sameIgnoringCase(text, kNames[k])) return static_cast<Option>(k);
   return kUnknown;
@@ -84,9 +86,16 @@ EstimatorOptions parseOptions(int nrhs, const mxArray *prhs[], int first) {
       }
       default: {
         char message[128];
-        snprintf(message, sizeof message,
-                 "Unknown option '%s': the options are Threshold, Confidence, MaxSamples, Seed.",
-                 name);
+        mwSize length = static_cast<mwSize>(mxGetNumberOfElements(prhs[k]));
+        if (length >= static_cast<mwSize>(sizeof name))
+          snprintf(message, sizeof message,
+                   "Unknown option, a name of %lld characters: the options are Threshold, "
+                   "Confidence, MaxSamples, Seed.",
+                   static_cast<long long>(length));
+        else
+          snprintf(message, sizeof message,
+                   "Unknown option '%s': the options are Threshold, Confidence, MaxSamples, Seed.",
+                   name);
         raiseError("optionName", message);
       }
     }

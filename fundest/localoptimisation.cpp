@@ -13,6 +13,8 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
   for (double widening : kWidening) {
     double cut = widening * threshold2;
     double normal[81] = {0};
+    DesignRows rows;
+    rows.count = 0;
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < n; ++i) {
       const double *u = P + 6 * i;
@@ -28,9 +30,10 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
       double error = e * e / g;
       if (!(error < cut)) continue;
       double tukey = 1 - error / cut;
-      addDesignRow(normal, n1[0], n1[1], n2[0], n2[1], tukey * tukey / g);
+      addDesignRow(rows, normal, n1[0], n1[1], n2[0], n2[1], tukey * tukey / g);
       ++used;
     }
+    flushDesignRows(rows, normal);
     if (used < 8 || !solveNormalMatrix(normal, Fn)) break;
     fitted = true;
   }

@@ -50,23 +50,16 @@
 %!assert (size (kronrows (zeros (6, 0))), [0, 9])
 %!assert (kronrows ((1:6)' + 1i), [4 8 12 5 10 15 6 12 18])
 
-%!shared U
-%! U = magic (6);
 %!test
-%! before = U;
-%! kronrows (U);
-%! assert (U, before);
+%! ## Arguments after U are ignored; an N-d U is read as U(:, :).
+%! U = reshape (1:36, 6, 2, 3);
+%! assert (kronrows (U, "ignored", 3), kronrows (reshape (1:36, 6, 6)));
 
-%!error <One argument is needed> kronrows ()
-%!error <U must be a full double matrix> kronrows (single (ones (6, 2)))
-%!error <U must be a full double matrix> kronrows (int32 (ones (6, 2)))
-%!error <U must be a full double matrix> kronrows (true (6, 2))
-%!error <U must be a full double matrix> kronrows (repmat ('a', 6, 2))
-%!error <U must be a full double matrix> kronrows (cell (6, 2))
-%!error <U must be a full double matrix> kronrows (struct ('a', 1))
-%!error <U must be a full double matrix> kronrows (sparse (ones (6, 2)))
-%!error <U must have 6 rows> kronrows (ones (5, 2))
-%!error <U must have 6 rows> kronrows (ones (7, 2))
 %!test
-%! ## After every rejected call the session goes on and valid calls still work.
-%! assert (kronrows ([1; 2; 3; 4; 5; 6]), [4 8 12 5 10 15 6 12 18]);
+%! ## U is left as it was. It is compared with a fresh value: a plain copy would share U's
+%! ## data and change with it (tests/octave/argument_writes_tests.m).
+%! U = magic (6);
+%! kronrows (U);
+%! assert (U, magic (6));
+
+## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.

@@ -55,23 +55,14 @@
 %! assert (c(1), 0);   # det (B), exact: B is singular with integer entries
 %! assert (all (isnan (c(2:4))));
 
-%!test
-%! before = A;
-%! pencildet (A, A);
-%! assert (A, before);
+%!assert (pencildet (A, B, "ignored", 3), pencildet (A, B))
 
-%!error <Two arguments are needed> pencildet ()
-%!error <Two arguments are needed> pencildet (eye (3))
-%!error <A must be a full double matrix> pencildet (single (eye (3)), eye (3))
-%!error <A must be a full double matrix> pencildet (int32 (eye (3)), eye (3))
-%!error <A must be a full double matrix> pencildet (true (3), eye (3))
-%!error <A must be a full double matrix> pencildet ('abcdefghi', eye (3))
-%!error <A must be a full double matrix> pencildet (cell (3), eye (3))
-%!error <A must be a full double matrix> pencildet (struct ('a', 1), eye (3))
-%!error <A must be a full double matrix> pencildet (sparse (eye (3)), eye (3))
-%!error <A must have at least nine elements> pencildet (ones (2, 4), eye (3))
-%!error <B must be a full double matrix> pencildet (eye (3), single (eye (3)))
-%!error <B must be a full double matrix> pencildet (eye (3), sparse (eye (3)))
-%!error <B must have at least nine elements> pencildet (eye (3), ones (8, 1))
-%!error <B must have at least nine elements> pencildet (eye (3), [])
-%!assert (pencildet (eye (3), eye (3)), [1; 0; 0; 0])
+%!test
+%! ## A and B are left as they were. They are compared with fresh values: a plain copy would
+%! ## share their data and change with it (tests/octave/argument_writes_tests.m).
+%! P = magic (3); Q = [1 2 0; 2 4 1; 3 6 5];
+%! pencildet (P, Q);
+%! assert (P, magic (3));
+%! assert (Q, [1 2 0; 2 4 1; 3 6 5]);
+
+## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every function of a source tree with build_mex.m in the GNU Octave on the PATH,
 # under one complex API, and runs against that build the %! tests of each function and the
-# suites of tests/octave/. Fails when a build fails, a test fails or a suite runs no test.
+# suites of tests/octave/ (with the test-only MEX files there, built into <output>/tests).
+# Fails when a build fails, a test fails or a suite runs no test.
 # For the 64-bit Octave of the amd64 root:
 #   tools/amd64-root.sh run DIR -- tools/host-build-check.sh SRC OUT -R2018a
 # Usage: host-build-check.sh <source tree> <output folder> <-R2017b|-R2018a> [mex flag...]
@@ -18,11 +19,18 @@ exec octave-cli --norc --no-gui -q --eval "
   cd('$src');
   try
     build_mex('$api', '$out', {${flags#, }});
+    mkdir(fullfile('$out', 'tests'));
+    setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' -ffp-contract=off']);
+    for file = dir(fullfile('$src', 'tests', 'octave', '*.cpp'))'
+      [~, name] = fileparts(file.name);
+      mex('$api', ['-I' fullfile('$src', 'mexframe')], '-o', fullfile('$out', 'tests', [name '.mex']), ...
+          fullfile(file.folder, file.name), fullfile('$src', 'mexframe', 'gateway.cpp'));
+    end
   catch failure
     disp(failure.message);
     exit(1);
   end
-  addpath('$out', fullfile('$src', 'examples'));
+  addpath('$out', fullfile('$out', 'tests'), fullfile('$src', 'examples'));
   text = fileread(fullfile('$src', 'functions.txt'));
   suites = {};
   for line = strsplit(text, \"\n\")

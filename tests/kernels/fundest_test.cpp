@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "degeneracy.h"
@@ -11,6 +12,7 @@
 #include "estimator.h"
 #include "matrix3.h"
 #include "normalisation.h"
+#include "paireddot.h"
 #include "plainsampsonerrors.h"
 #include "random.h"
 #include "rank2refinement.h"
@@ -175,6 +177,72 @@ TEST(Estimate, NeverSamplesOrKeepsNonFiniteCorrespondencesAndRepeatsForASeed) {
   for (int i = 7; i < 200; ++i) s.U[6 * i] = NAN;
   EXPECT_EQ(estimateFundamental(s.U.data(), 200, o, scratch.data(), F1.data(), in1.data(), r1),
             tooFewFinite);
+}
+
+// Scenes where most inliers lie on one plane: a model that settles on the plane's family
+// [e]x H keeps most inliers, and the samples drawn for its confidence rarely beat it. Every
+// seed must end on the true F's accuracy.
+TEST(Estimate, RecoversTheTrueFWhereMostInliersLieOnOnePlane) {
+  const int N = 2000;
+  std::vector<double> scratch(estimatorScratchSize(N)), F(9);
+  std::vector<unsigned char> inliers(N);
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    TwoViewScene s = makeScene({N, 0.5, 0.3, 0.8, seed});
+    EstimatorReport report;
+    EstimatorOptions o{1.5, 0.99, 10000, 0};
+    ASSERT_EQ(
+        estimateFundamental(s.U.data(), N, o, scratch.data(), F.data(), inliers.data(), report),
+        estimateFound);
+    EXPECT_LE(medianSampson(F.data(), s), 1.05 * medianSampson(s.F, s)) << "seed " << seed;
+  }
+}
+
+// The sum of products in the stated order, term by term.
+double pairedDotInOrder(const std::vector<double> &x, const std::vector<double> &y) {
+  int count = static_cast<int>(x.size()), n = 0;
+  double a[2] = {0, 0}, b[2] = {0, 0};
+  for (; n + 3 < count; n += 4)
+    for (int lane = 0; lane < 2; ++lane) {
+      a[lane] += x[n + lane] * y[n + lane];
+      b[lane] += x[n + 2 + lane] * y[n + 2 + lane];
+    }
+  if (n + 1 < count) {
+    for (int lane = 0; lane < 2; ++lane) a[lane] += x[n + lane] * y[n + lane];
+    n += 2;
+  }
+  double s0 = a[0] + b[0], s1 = a[1] + b[1];
+  if (n < count) s0 += x[n] * y[n];
+  return s0 + s1;
+}
+
+// Same bits, except that a NaN result only has to be a NaN: which operand's payload an
+// addition passes on is the compiler's choice of operand order.
+bool sameResult(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(PairedDot, BothPathsGiveTheStatedOrderBitForBit) {
+  RandomState random = seedRandom(3);
+  const double awkward[] = {0.0, -0.0, 1e-310, -4e-320, 1e300, -3e299, INFINITY, 1.0 / 3};
+  for (int count = 0; count <= 37; ++count)
+    for (int trial = 0; trial < 20; ++trial) {
+      std::vector<double> x(count), y(count);
+      for (int n = 0; n < count; ++n) {
+        // Mostly values whose products and sums round, now and then an awkward one.
+        double u = static_cast<double>(randomBelow(random, 1 << 30)) / (1 << 30) - 0.5;
+        double v = static_cast<double>(randomBelow(random, 1 << 30)) / (1 << 29) - 1;
+        x[n] = randomBelow(random, 8) ? u * 1e3 : awkward[randomBelow(random, 8)];
+        y[n] = randomBelow(random, 8) ? v / 7 : awkward[randomBelow(random, 8)];
+      }
+      double expected = pairedDotInOrder(x, y);
+      EXPECT_TRUE(sameResult(pairedDotPortable(x.data(), y.data(), count), expected))
+          << "count " << count << " trial " << trial;
+#ifdef __SSE2__
+      EXPECT_TRUE(sameResult(pairedDotSse2(x.data(), y.data(), count), expected))
+          << "count " << count << " trial " << trial;
+#endif
+    }
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+## Every invalid call of the five functions, one row each: the function, its arguments, a
+## pattern its message must match, and the <what> of its error identifier. A message starts
+## with the function's name (the host's prefix). Every build but the glnx86 form raises its
+## errors with the identifier epipolar:<function>:<what>; the glnx86 form's host has only
+## mexErrMsgTxt, so there an error carries no identifier, and any it carries must still be
+## the right one. After each rejected call the session goes on: a valid call of the same
+## function still gives its known result. The "outputs" row asks for four outputs.
+
+%!function yes = identifiers_expected ()
+%!  ## The glnx86 form is the build for 32-bit x86 Linux.
+%!  yes = isempty (regexp (computer (), '^i[3-6]86-', 'once'));
+%!endfunction
+
+%!function problem = invalid_call_problem (fn, args, pattern, what, with_ids)
+%!  ## "" when fn (args{:}) fails as the row says, else what is wrong.
+%!  out = cell (1, 1 + 3 * strcmp (what, "outputs"));
+%!  try
+%!    [out{:}] = feval (fn, args{:});
+%!    problem = "no error";
+%!    return;
+%!  catch err
+%!  end_try_catch
+%!  expected_id = sprintf ("epipolar:%s:%s", fn, what);
+%!  if (! strncmp (err.message, [fn ": "], numel (fn) + 2))
+%!    problem = sprintf ("the message does not start with '%s: ': %s", fn, err.message);
+%!  elseif (isempty (regexp (err.message, pattern, "once")))
+%!    problem = sprintf ("the message does not match <%s>: %s", pattern, err.message);
+%!  elseif ((with_ids || ! isempty (err.identifier)) && ! strcmp (err.identifier, expected_id))
+%!    problem = sprintf ("identifier '%s', not '%s'", err.identifier, expected_id);
+%!  else
+%!    problem = "";
+%!  endif
+%!endfunction
+
+%!function ok = still_works (fn, U, F)
+%!  ## A valid call of fn gives its known result; fundest(U) gives F, its result before.
+%!  switch (fn)
+%!    case "kronrows"
+%!      ok = isequal (kronrows ((1:6)'), [4 8 12 5 10 15 6 12 18]);
+%!    case "pencildet"
+%!      ok = isequal (pencildet (diag ([1 2 3]), eye (3)), [1; 3; 2; 0]);
+%!    case "cubsolve"
+%!      ok = isequal (cubsolve ([1 0 0 -8]), 2);
+%!    case "epierr"
+%!      ok = isequal (epierr (reshape (1:9, 3, 3), [1; 0; 1; 0; 1; 1]), 338 / 203);
+%!    case "fundest"
+%!      ok = isequal (fundest (U), F);
+%!  endswitch
+%!endfunction
+
+%!test
+%! U = two_view_scene (100, 1, 0.5, 0.2);   # 100 correspondences, 0.5 px noise, 20 % outliers
+%! F = fundest (U);
+%! t = 1:20;
+%! collinear = [t; 2 * t; ones(1, 20); t; 3 * t + 1; ones(1, 20)];
+%! one_nan = U(:, 1:8); one_nan(1, 1) = NaN;
+%! seven_finite = U(:, 1:20); seven_finite(5, 1:13) = Inf;
+%! cases = {
+%!   "kronrows",  {},                          "One argument is needed",             "arguments";
+%!   "kronrows",  {single(ones (6, 2))},       "U must be a full double matrix",     "class";
+%!   "kronrows",  {int32(ones (6, 2))},        "U must be a full double matrix",     "class";
+%!   "kronrows",  {true(6, 2)},                "U must be a full double matrix",     "class";
+%!   "kronrows",  {repmat("a", 6, 2)},         "U must be a full double matrix",     "class";
+%!   "kronrows",  {cell(6, 2)},                "U must be a full double matrix",     "class";
+%!   "kronrows",  {struct("a", 1)},            "U must be a full double matrix",     "class";
+%!   "kronrows",  {sparse(ones (6, 2))},       "U must be a full double matrix",     "class";
+%!   "kronrows",  {ones(5, 2)},                "U must have 6 rows",                 "rows";
+%!   "kronrows",  {ones(7, 2)},                "U must have 6 rows",                 "rows";
+%!
+%!   "pencildet", {},                          "Two arguments are needed",           "arguments";
+%!   "pencildet", {eye(3)},                    "Two arguments are needed",           "arguments";
+%!   "pencildet", {single(eye (3)), eye(3)},   "A must be a full double matrix",     "class";
+%!   "pencildet", {int32(eye (3)), eye(3)},    "A must be a full double matrix",     "class";
+%!   "pencildet", {true(3), eye(3)},           "A must be a full double matrix",     "class";
+%!   "pencildet", {"abcdefghi", eye(3)},       "A must be a full double matrix",     "class";
+%!   "pencildet", {cell(3), eye(3)},           "A must be a full double matrix",     "class";
+%!   "pencildet", {struct("a", 1), eye(3)},    "A must be a full double matrix",     "class";
+%!   "pencildet", {sparse(eye (3)), eye(3)},   "A must be a full double matrix",     "class";
+%!   "pencildet", {ones(2, 4), eye(3)},        "A must have at least nine elements", "elements";
+%!   "pencildet", {eye(3), single(eye (3))},   "B must be a full double matrix",     "class";
+%!   "pencildet", {eye(3), sparse(eye (3))},   "B must be a full double matrix",     "class";
+%!   "pencildet", {eye(3), ones(8, 1)},        "B must have at least nine elements", "elements";
+%!   "pencildet", {eye(3), []},                "B must have at least nine elements", "elements";
+%!
+%!   "cubsolve",  {},                          "One argument is needed",             "arguments";
+%!   "cubsolve",  {single([1 2 3 4])},         "p must be a full double array",      "class";
+%!   "cubsolve",  {int32([1 2 3 4])},          "p must be a full double array",      "class";
+%!   "cubsolve",  {true(1, 4)},                "p must be a full double array",      "class";
+%!   "cubsolve",  {"abcd"},                    "p must be a full double array",      "class";
+%!   "cubsolve",  {{1, 2, 3, 4}},              "p must be a full double array",      "class";
+%!   "cubsolve",  {struct("a", 1)},            "p must be a full double array",      "class";
+%!   "cubsolve",  {sparse([1 2 3 4])},         "p must be a full double array",      "class";
+%!   "cubsolve",  {[1 2 3]},                   "p must have at least four elements", "elements";
+%!   "cubsolve",  {[]},                        "p must have at least four elements", "elements";
+%!
+%!   "epierr",    {},                          "Two arguments are needed",           "arguments";
+%!   "epierr",    {eye(3)},                    "Two arguments are needed",           "arguments";
+%!   "epierr",    {single(eye (3)), ones(6, 2)}, "F must be a full double matrix",   "class";
+%!   "epierr",    {int32(eye (3)), ones(6, 2)},  "F must be a full double matrix",   "class";
+%!   "epierr",    {cell(3), ones(6, 2)},         "F must be a full double matrix",   "class";
+%!   "epierr",    {sparse(eye (3)), ones(6, 2)}, "F must be a full double matrix",   "class";
+%!   "epierr",    {ones(2, 4), ones(6, 2)},    "F must have at least nine elements", "elements";
+%!   "epierr",    {eye(3), single(ones (6, 2))}, "U must be a full double matrix",   "class";
+%!   "epierr",    {eye(3), true(6, 2)},        "U must be a full double matrix",     "class";
+%!   "epierr",    {eye(3), repmat("a", 6, 2)}, "U must be a full double matrix",     "class";
+%!   "epierr",    {eye(3), struct("a", 1)},    "U must be a full double matrix",     "class";
+%!   "epierr",    {eye(3), sparse(ones (6, 2))}, "U must be a full double matrix",   "class";
+%!   "epierr",    {eye(3), ones(5, 2)},        "U must have 6 rows",                 "rows";
+%!   "epierr",    {eye(3), ones(7, 2)},        "U must have 6 rows",                 "rows";
+%!
+%!   "fundest",   {},                          "At least one argument is needed",    "arguments";
+%!   "fundest",   {U},                         "At most three outputs",              "outputs";
+%!   "fundest",   {single(U)},                 "U must be a full double matrix",     "class";
+%!   "fundest",   {U > 0},                     "U must be a full double matrix",     "class";
+%!   "fundest",   {U(1:5, :)},                 "U must have 6 rows",                 "rows";
+%!   "fundest",   {U(:, 1:7)},       "At least 8 correspondences are needed, got 7\\.", "tooFew";
+%!   "fundest",   {zeros(6, 0)},     "At least 8 correspondences are needed, got 0\\.", "tooFew";
+%!   "fundest",   {one_nan},         "At least 8 correspondences with finite coordinates", "tooFew";
+%!   "fundest",   {seven_finite},    "At least 8 correspondences with finite coordinates", "tooFew";
+%!   "fundest",   {U, "Treshold", 2},          "Unknown option 'Treshold'",          "optionName";
+%!   "fundest",   {U, "Seed", 1, "Bogus", 1},  "Unknown option 'Bogus'",             "optionName";
+%!   "fundest",   {U, "", 1},                  "Unknown option ''",                  "optionName";
+%!   "fundest",   {U, repmat("x", 1, 40), 1},  "Unknown option, a name of 40 characters", "optionName";
+%!   "fundest",   {U, 3, 2},                   "Option names must be text",          "optionName";
+%!   "fundest",   {U, {"Threshold"}, 2},       "Option names must be text",          "optionName";
+%!   "fundest",   {U, "Threshold"},            "name-value pairs",                   "optionPairs";
+%!   "fundest",   {U, "Threshold", 2, "Seed"}, "name-value pairs",                   "optionPairs";
+%!   "fundest",   {U, "Threshold", NaN},       "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Threshold", Inf},       "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Threshold", 0},         "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Threshold", -1},        "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Threshold", [1 2]},     "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Threshold", "2"},       "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Threshold", true},      "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Threshold", {2}},       "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Confidence", 0},        "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "fundest",   {U, "Confidence", 1},        "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "fundest",   {U, "Confidence", -0.5},     "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "fundest",   {U, "Confidence", 1.5},      "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "fundest",   {U, "Confidence", NaN},      "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "fundest",   {U, "Confidence", [0.9 0.99]}, "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "fundest",   {U, "MaxSamples", -3},       "MaxSamples must be a whole number",  "optionValue";
+%!   "fundest",   {U, "MaxSamples", 0},        "MaxSamples must be a whole number",  "optionValue";
+%!   "fundest",   {U, "MaxSamples", 2.5},      "MaxSamples must be a whole number",  "optionValue";
+%!   "fundest",   {U, "MaxSamples", NaN},      "MaxSamples must be a whole number",  "optionValue";
+%!   "fundest",   {U, "MaxSamples", 2^31},     "MaxSamples must be a whole number",  "optionValue";
+%!   "fundest",   {U, "Seed", 0.5},            "Seed must be a whole number",        "optionValue";
+%!   "fundest",   {U, "Seed", -1},             "Seed must be a whole number",        "optionValue";
+%!   "fundest",   {U, "Seed", 2^32},           "Seed must be a whole number",        "optionValue";
+%!   "fundest",   {U, "Seed", NaN},            "Seed must be a whole number",        "optionValue";
+%!   "fundest",   {U, "Seed", [1 2]},          "Seed must be a whole number",        "optionValue";
+%!   "fundest",   {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 8 inliers",    "noModel";
+%!   "fundest",   {collinear},                 "No model has 8 inliers",             "noModel";
+%!   "fundest",   {U, "Threshold", 1e-9},      "No model has 8 inliers",             "noModel"};
+%! with_ids = identifiers_expected ();
+%! failures = {};
+%! for k = 1:rows (cases)
+%!   [fn, args, pattern, what] = cases{k, :};
+%!   problem = invalid_call_problem (fn, args, pattern, what, with_ids);
+%!   if (isempty (problem) && ! still_works (fn, U, F))
+%!     problem = "a valid call after it fails";
+%!   endif
+%!   if (! isempty (problem))
+%!     failures{end+1} = sprintf ("case %d, %s <%s>: %s", k, fn, pattern, problem);
+%!   endif
+%! endfor
+%! assert (isempty (failures), "%s", strjoin (failures, "\n"));
