@@ -17,8 +17,10 @@ namespace {
 const double kOneThird = 0x1.5555555555555p-2;     // 0.3333333333333333
 const double kPiOverThree = 0x1.0c152382d7361p+0;  // 1.0471975511965967
 
-// Scaled coefficients at most 2^kLargestScaledExponent in size keep c*c and (4*b)*d finite.
+// Scaled coefficients at most 2^kLargestScaledExponent in size keep c*c and (4*b)*d finite;
+// at least 2^kSmallestNormalExponent, the smallest normal, scaling is exact.
 const int kLargestScaledExponent = 509;
+const int kSmallestNormalExponent = DBL_MIN_EXP - 1;
 
 // The power of two that scales b, c, d (b nonzero) so that the largest lies in [1, 2): c*c
 // and (4*b)*d then neither overflow nor underflow because the coefficients are huge or tiny
@@ -33,10 +35,9 @@ int scaleExponent(double b, double c, double d) {
     if (e > largest) largest = e;
     if (e < smallest) smallest = e;
   }
-  const int smallestNormal = DBL_MIN_EXP - 1;
   int k = -largest;
-  if (smallest + k < smallestNormal) {
-    k = smallestNormal - smallest;
+  if (smallest + k < kSmallestNormalExponent) {
+    k = kSmallestNormalExponent - smallest;
     if (largest + k > kLargestScaledExponent) k = kLargestScaledExponent - largest;
   }
   return k;

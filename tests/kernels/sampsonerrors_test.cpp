@@ -14,13 +14,13 @@ namespace {
 
 // F holds 1..9 in storage order; u1 = (1, 0), u2 = (0, 1): l = (11, 13, 15), e = 26,
 // m = (4, 10), s = 406. Reading F transposed would give another value.
-const double counting[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+const double kCounting[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 TEST(SampsonErrors, WorkedExampleWhateverTheHomogeneousRowsHold) {
   for (double w : {1.0, 0.0, -3.0, double(NAN), double(INFINITY)}) {
     const double U[6] = {1, 0, w, 0, 1, w};
     double err;
-    sampsonErrors(counting, U, 1, &err);
+    sampsonErrors(kCounting, U, 1, &err);
     EXPECT_EQ(err, 338.0 / 203.0) << "w = " << w;
   }
 }
@@ -38,7 +38,7 @@ TEST(SampsonErrors, ConstraintY1EqualsY2GivesHalfTheSquaredDifference) {
 
 TEST(SampsonErrors, NoCorrespondencesTouchNothing) {
   // Any access through a null pointer would crash.
-  sampsonErrors(counting, nullptr, 0, nullptr);
+  sampsonErrors(kCounting, nullptr, 0, nullptr);
 }
 
 TEST(SampsonErrors, DegenerateMatrices) {
