@@ -5,7 +5,7 @@
 // Writes them to roots[0..n-1] and returns n: 1 or 3 for a cubic (three real roots, a repeated
 // one listed as often as it occurs, in the order of the trigonometric formulas, unsorted);
 // for a = 0 with b, c, d finite, the 0, 1 or 2 real roots of the lower-degree polynomial in
-// ascending order.
+// ascending order, for coefficients of any size.
 int cubicRealRoots(const double *p, double *roots);
 
 #endif

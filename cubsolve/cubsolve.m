@@ -16,7 +16,19 @@
 %   - a triple root, as in x^3 or (x - 1)^3, is returned three times;
 %   - P(1) = 0 (with finite P(2:4)): the real roots of P(2)*x^2 + P(3)*x + P(4) in
 %     ascending order: 2-by-1 (a double root twice), 1-by-1 for a linear polynomial, or
-%     0-by-1 when there is no real root.
+%     0-by-1 when there is no real root. Coefficients of any size: the quadratic is first
+%     scaled by a power of two, which changes no root.
+%
+%   Limits of the closed form, which no iteration refines; ROOTS (the eigenvalues of the
+%   companion matrix) is the remedy for such cubics, with real (r(imag (r) == 0)) for the
+%   real ones among its roots r:
+%   - Widely spread roots: the small ones lose digits. (x - 1e6)*(x - 1)*(x - 2), that is
+%     [1 -1000003 3000002 -2000000], gives 1.0000032 for the root 1 and 1.9999968 for 2.
+%   - A tiny leading coefficient is taken as it is: [1e-12 1 -3 2] has the roots about
+%     -1e12, 1 and 2, and gives only the first, -1000000000003. Setting P(1) = 0 gives
+%     the roots 1 and 2 of the quadratic.
+%   - Huge ratios to P(1) overflow: [1 0 0 -1e300] gives Inf, not 1e100, and
+%     [1 -6e110 11 -6] three NaN. Only the ratios enter, so scaling P does not help.
 %
 %   With C = PENCILDET(A, B), CUBSOLVE(C) gives the x that make A + (x - 1)*B singular:
 %   the candidates of the seven-point method.

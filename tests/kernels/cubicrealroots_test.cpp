@@ -150,6 +150,89 @@ TEST(CubicRealRoots, ZeroLeadingCoefficient) {
   EXPECT_NEAR(r[0], -1e8, 2 * DBL_EPSILON * 1e8);
 }
 
+// b*x^2 + c*x + d by the formula of the a = 0 case without scaling, and whether each value
+// on the way stayed in range: zero, or normal and finite.
+struct Unscaled {
+  std::vector<double> roots;
+  bool inRange;
+};
+
+Unscaled unscaledQuadratic(double b, double c, double d) {
+  bool inRange = true;
+  auto check = [&inRange](double v) {
+    if (v != 0 && !std::isnormal(v)) inRange = false;
+    return v;
+  };
+  double discriminant = check(check(c * c) - check(check(4 * b) * d));
+  if (discriminant < 0) return {{}, inRange};
+  double q = check(-check(c + std::copysign(check(std::sqrt(discriminant)), c)) / 2);
+  if (discriminant == 0) return {{check(q / b), q / b}, inRange};
+  double r1 = check(q / b), r2 = check(d / q);
+  return {{std::fmin(r1, r2), std::fmax(r1, r2)}, inRange};
+}
+
+// Scaling by a power of two is exact, so it changes no bit wherever the unscaled formula
+// stayed in range: coefficients of moderate size, of one large or small size, and spread
+// over more than the normal exponent range.
+TEST(CubicRealRoots, ZeroLeadingCoefficientKeepsItsBitsWhereTheUnscaledFormulaWasInRange) {
+  const double quadratics[][3] = {
+      {1, -3, 2},
+      {1, 0, -4},
+      {-2, 2, 4},
+      {1, 2, 1},
+      {3, 0, 0},
+      {1, 1e8, 1},
+      {1, 0, 1},
+      {0.1, 0.7, -0.3},
+      {1e-5, 3, 7e2},
+      {-7.25, 1e-3, 1e4},
+      {1e150, -3e150, 2e150},
+      {1e-150, -3e-150, 2e-150},
+      {3, -1e154, 1},
+      {1e-300, 1, 1},
+      {0x1p-600, 2, 0x1p500},            // b and d 1100 binades apart
+      {-0x1.8p-900, 0x1p-200, 0x1p300},  // 1200 binades
+  };
+  for (const auto &q : quadratics) {
+    Unscaled expected = unscaledQuadratic(q[0], q[1], q[2]);
+    ASSERT_TRUE(expected.inRange) << q[0] << " " << q[1] << " " << q[2];
+    EXPECT_TRUE(sameBits(solve(0, q[0], q[1], q[2]), expected.roots))
+        << q[0] << " " << q[1] << " " << q[2];
+  }
+  // Coefficients of random sign and size from 1e-150 to 1e150 each.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> exponent(-150, 150), mantissa(1, 10);
+  std::bernoulli_distribution negative(0.5);
+  auto coefficient = [&] {
+    double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+    return negative(rng) ? -v : v;
+  };
+  for (int trial = 0; trial < 20000; ++trial) {
+    double b = coefficient(), c = coefficient(), d = coefficient();
+    Unscaled expected = unscaledQuadratic(b, c, d);
+    if (!expected.inRange) continue;
+    ASSERT_TRUE(sameBits(solve(0, b, c, d), expected.roots)) << b << " " << c << " " << d;
+  }
+}
+
+// (x - 1)(x - 2), (x - 1)^2 and x^2 + 1 times s: the roots are those of the polynomial,
+// whatever s. Unscaled, c*c and (4*b)*d overflowed (1e200: NaN, NaN) or underflowed
+// (1e-180: the discriminant 0, a double root 1.5) for s far from 1.
+TEST(CubicRealRoots, ZeroLeadingCoefficientOfAnySize) {
+  for (int e : {-1074, -1000, -600, -540, -520, -200, 0, 200, 520, 540, 600, 1000, 1022}) {
+    double s = std::ldexp(1.0, e);  // exact: the bits of the roots are known
+    EXPECT_EQ(solve(0, s, -3 * s, 2 * s), (std::vector<double>{1, 2})) << "2^" << e;
+    EXPECT_EQ(solve(0, s, -2 * s, s), (std::vector<double>{1, 1})) << "2^" << e;
+    EXPECT_EQ(solve(0, s, 0, s), std::vector<double>{}) << "2^" << e;
+  }
+  for (double s : {1e-300, 1e-250, 1e-180, 1e-100, 1e100, 1e200, 1e250, 1e300}) {
+    std::vector<double> r = solve(0, s, -3 * s, 2 * s);  // -3 * s rounded
+    ASSERT_EQ(r.size(), 2u) << s;
+    EXPECT_NEAR(r[0], 1, 4 * DBL_EPSILON) << s;
+    EXPECT_NEAR(r[1], 2, 8 * DBL_EPSILON) << s;
+  }
+}
+
 TEST(CubicRealRoots, ZeroLeadingCoefficientWithNonFiniteOthersStaysThreeNaN) {
   for (double bad : {NAN, INFINITY}) {
     for (int position = 1; position < 4; ++position) {

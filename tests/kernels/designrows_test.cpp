@@ -95,7 +95,7 @@ void expectPathsAgree(const std::vector<double> &U, const std::string &what) {
 
 // Every odd and even row count near the pair loop's ends, ordinary values with the awkward
 // ones sprinkled in, and then mostly awkward ones.
-TEST(DesignRows, BothPathsMatchThePlainLoopBitForBit) {
+TEST(DesignRows, BothPathsAgreeToTheBitAndWithThePlainLoop) {
   for (unsigned oneIn : {16u, 2u})
     for (ptrdiff_t N : {0, 1, 2, 3, 4, 5, 16, 17, 999, 1000})
       for (unsigned seed = 0; seed < 20; ++seed)
@@ -104,16 +104,15 @@ TEST(DesignRows, BothPathsMatchThePlainLoopBitForBit) {
                              ", one in " + std::to_string(oneIn) + " awkward");
 }
 
-// Every awkward value times every other, in every position of both correspondences of a
-// pair: u1 takes one value, u2 the other.
+// Every awkward value times every other: u1 of a correspondence takes one, u2 the other.
 TEST(DesignRows, BothPathsAgreeOnEveryPairOfAwkwardValues) {
   const std::vector<double> special = specialValues();
   std::vector<double> U;
   for (double a : special)
     for (double b : special) U.insert(U.end(), {a, a, a, b, b, b});
   expectPathsAgree(U, "all pairs");
-  U.insert(U.end(), {1, 2, 3, 4, 5, 6});  // and shifted by one row in the pairs
-  expectPathsAgree(U, "all pairs, odd count");
+  U.insert(U.begin(), {1, 2, 3, 4, 5, 6});  // each in the other lane, the last one alone
+  expectPathsAgree(U, "all pairs, one row later");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct Pencil {
 };
 
 // Worked examples whose coefficients follow from p(t) by hand.
-const Pencil examples[] = {
+const Pencil kExamples[] = {
     {"A = diag(1, 2, 3), B = I: (1 + t)(1 + 2t)",
      {1, 0, 0, 0, 2, 0, 0, 0, 3},
      {1, 0, 0, 0, 1, 0, 0, 0, 1},
@@ -36,7 +36,7 @@ const Pencil examples[] = {
 };
 
 TEST(PencilCoefficients, WorkedExamples) {
-  for (const Pencil &p : examples) {
+  for (const Pencil &p : kExamples) {
     double c[4];
     pencilCoefficients(p.A, p.B, c);
     for (int n = 0; n < 4; ++n) EXPECT_EQ(c[n], p.c[n]) << p.what << ", c" << n;
@@ -78,7 +78,7 @@ TEST(PencilCoefficients, ExactForIntegerEntries) {
 }
 
 TEST(PencilCoefficients, NaNInBSpoilsEveryCoefficientNaNInAAllButC0) {
-  const Pencil &p = examples[1];
+  const Pencil &p = kExamples[1];
   for (int e = 0; e < 9; ++e) {
     double A[9], B[9], c[4];
     std::copy(p.A, p.A + 9, A);

@@ -14,13 +14,13 @@ namespace {
 
 // F holds 1..9 in storage order; u1 = (1, 0), u2 = (0, 1): l = (11, 13, 15), e = 26,
 // m = (4, 10), s = 406. Reading F transposed would give another value.
-const double counting[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+const double kCounting[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 TEST(SampsonErrors, WorkedExampleWhateverTheHomogeneousRowsHold) {
   for (double w : {1.0, 0.0, -3.0, double(NAN), double(INFINITY)}) {
     const double U[6] = {1, 0, w, 0, 1, w};
     double err;
-    sampsonErrors(counting, U, 1, &err);
+    sampsonErrors(kCounting, U, 1, &err);
     EXPECT_EQ(err, 338.0 / 203.0) << "w = " << w;
   }
 }
@@ -38,7 +38,7 @@ TEST(SampsonErrors, ConstraintY1EqualsY2GivesHalfTheSquaredDifference) {
 
 TEST(SampsonErrors, NoCorrespondencesTouchNothing) {
   // Any access through a null pointer would crash.
-  sampsonErrors(counting, nullptr, 0, nullptr);
+  sampsonErrors(kCounting, nullptr, 0, nullptr);
 }
 
 TEST(SampsonErrors, DegenerateMatrices) {
@@ -95,7 +95,7 @@ void expectPathsAgree(const std::vector<double> &F, const std::vector<double> &U
 
 // Every odd and even count near the ends of the pair loops (the prefetching one starts at
 // 66), ordinary values with the awkward ones sprinkled in, and then mostly awkward ones.
-TEST(SampsonErrors, BothPathsMatchThePlainLoopBitForBit) {
+TEST(SampsonErrors, BothPathsAgreeToTheBitAndWithThePlainLoop) {
   for (unsigned oneIn : {16u, 2u})
     for (ptrdiff_t N : {0, 1, 2, 3, 4, 5, 16, 17, 65, 66, 67, 68, 999, 1000})
       for (unsigned seed = 0; seed < 20; ++seed)
@@ -105,15 +105,19 @@ TEST(SampsonErrors, BothPathsMatchThePlainLoopBitForBit) {
                              ", one in " + std::to_string(oneIn) + " awkward");
 }
 
-// Each awkward value in each place a correspondence is read from, and in each element of F.
+// Each awkward value in each place a correspondence is read from, of the second lane of a
+// pair and of a last odd correspondence, and in each element of F.
 TEST(SampsonErrors, BothPathsAgreeOnEachAwkwardValueInEachPlace) {
   const std::vector<double> F = uniformValues(9, 5, 10), U = uniformValues(6 * 3, 6, 10);
   for (double v : specialValues()) {
-    for (int row : {0, 1, 3, 4}) {
-      std::vector<double> changed = U;
-      changed[6 + row] = v;  // the middle one of three: the second lane of the first pair
-      expectPathsAgree(F, changed, "U row " + std::to_string(row) + " = " + std::to_string(v));
-    }
+    for (int column : {1, 2})
+      for (int row : {0, 1, 3, 4}) {
+        std::vector<double> changed = U;
+        changed[6 * column + row] = v;
+        expectPathsAgree(F, changed,
+                         "U(" + std::to_string(row) + ", " + std::to_string(column) +
+                             ") = " + std::to_string(v));
+      }
     for (int e = 0; e < 9; ++e) {
       std::vector<double> changed = F;
       changed[e] = v;
