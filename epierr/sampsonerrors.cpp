@@ -1,29 +1,10 @@
 #include "sampsonerrors.h"
 
-#include <stdint.h>
-#include <string.h>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-namespace {
-
-// Every NaN written has all 64 bits set, whatever NaN the arithmetic made: where two NaNs
-// meet in one operation (one from the input, one made on the way by 0 / 0, say), which one
-// comes out depends on the order of the operands, and that order is the compiler's. SSE2
-// makes it by one OR with the NaN lanes' comparison mask.
-double allBitsNaN() {
-  const uint64_t bits = ~uint64_t{0};
-  double nan;
-  memcpy(&nan, &bits, sizeof nan);
-  return nan;
-}
-
-}  // namespace
-
 void sampsonErrorsPortable(const double *F, const double *U, ptrdiff_t N, double *out) {
-  const double nan = allBitsNaN();
   for (ptrdiff_t i = 0; i < N; ++i) {
     const double *u = U + 6 * i;
     double x1 = u[0], y1 = u[1], x2 = u[3], y2 = u[4];
@@ -34,8 +15,7 @@ void sampsonErrorsPortable(const double *F, const double *U, ptrdiff_t N, double
     double m1 = (F[0] * x1 + F[1] * y1) + F[2];
     double m2 = (F[3] * x1 + F[4] * y1) + F[5];
     double s = ((l1 * l1 + l2 * l2) + m1 * m1) + m2 * m2;
-    double error = (e * e) / s;
-    out[i] = error == error ? error : nan;
+    out[i] = (e * e) / s;
   }
 }
 
@@ -60,8 +40,7 @@ inline __m128d errorPair(const __m128d f[9], const double *a, const double *b) {
   __m128d m1 = add(add(mul(f[0], x1), mul(f[1], y1)), f[2]);
   __m128d m2 = add(add(mul(f[3], x1), mul(f[4], y1)), f[5]);
   __m128d s = add(add(add(mul(l1, l1), mul(l2, l2)), mul(m1, m1)), mul(m2, m2));
-  __m128d error = _mm_div_pd(mul(e, e), s);
-  return _mm_or_pd(error, _mm_cmpunord_pd(error, error));
+  return _mm_div_pd(mul(e, e), s);
 }
 
 }  // namespace

@@ -1,35 +1,14 @@
 #include "designrows.h"
 
-#include <stdint.h>
-#include <string.h>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-namespace {
-
-// Every NaN written has all 64 bits set, whatever NaN the product made: the product of two
-// NaNs is one of them, which one depending on the order of the operands, and that order is
-// the compiler's. SSE2 makes it by one OR with the NaN lanes' comparison mask.
-double allBitsNaN() {
-  const uint64_t bits = ~uint64_t{0};
-  double nan;
-  memcpy(&nan, &bits, sizeof nan);
-  return nan;
-}
-
-}  // namespace
-
 void designRowsPortable(const double *U, ptrdiff_t N, double *D) {
-  const double nan = allBitsNaN();
   for (ptrdiff_t i = 0; i < N; ++i) {
     const double *u1 = U + 6 * i, *u2 = u1 + 3;
     for (ptrdiff_t j = 0; j < 3; ++j)
-      for (ptrdiff_t k = 0; k < 3; ++k) {
-        double product = u2[j] * u1[k];
-        D[i + N * (3 * j + k)] = product == product ? product : nan;
-      }
+      for (ptrdiff_t k = 0; k < 3; ++k) D[i + N * (3 * j + k)] = u2[j] * u1[k];
   }
 }
 
@@ -45,10 +24,7 @@ inline void productPair(const double *a, const double *b, __m128d products[9]) {
   __m128d u1[3] = {_mm_unpacklo_pd(a0, b0), _mm_unpackhi_pd(a0, b0), _mm_unpacklo_pd(a1, b1)};
   __m128d u2[3] = {_mm_unpackhi_pd(a1, b1), _mm_unpacklo_pd(a2, b2), _mm_unpackhi_pd(a2, b2)};
   for (int j = 0; j < 3; ++j)
-    for (int k = 0; k < 3; ++k) {
-      __m128d product = _mm_mul_pd(u2[j], u1[k]);
-      products[3 * j + k] = _mm_or_pd(product, _mm_cmpunord_pd(product, product));
-    }
+    for (int k = 0; k < 3; ++k) products[3 * j + k] = _mm_mul_pd(u2[j], u1[k]);
 }
 
 }  // namespace

@@ -57,31 +57,20 @@ inline std::vector<double> mixedValues(size_t count, unsigned seed, unsigned one
   return v;
 }
 
-// Identical bits, element for element: signs of zero, and NaN against NaN too. For two
-// paths of the kernels, which write one NaN whatever NaN their arithmetic made.
+// Identical bits, element for element: signs of zero, and NaN against NaN too.
 inline bool sameBits(const std::vector<double> &a, const std::vector<double> &b) {
   return a.size() == b.size() &&
          (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
-// Identical bits except that any NaN equals any NaN. For a kernel against a plain loop of the
-// formula, which writes the NaN its arithmetic made: where two NaNs meet in one operation,
-// the one that comes out depends on the operand order the compiler chose.
+// Identical bits except that any NaN equals any NaN. For two computations of a formula, each
+// of which writes the NaN its arithmetic made: where two NaNs meet in one operation, the one
+// that comes out depends on the operand order the compiler chose.
 inline bool sameValues(const std::vector<double> &a, const std::vector<double> &b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(double)))
       return false;
-  return true;
-}
-
-// Every NaN of v is the one the kernels write, with all 64 bits set.
-inline bool everyNaNHasAllBitsSet(const std::vector<double> &v) {
-  for (double x : v) {
-    uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    if (std::isnan(x) && bits != ~uint64_t{0}) return false;
-  }
   return true;
 }
 
