@@ -187,7 +187,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
     from[0] = u[0], from[1] = u[1], from[2] = 1, from[3] = u[3], from[4] = u[4], from[5] = 1;
     ++M;
   }
-  if (M < 8) return tooFewFinite;
+  if (M < 8) return kTooFewFinite;
 
   const Normalisation T = hartleyNormalisation(P, M);
   const double threshold2 = options.threshold * options.threshold;
@@ -270,7 +270,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
           std::max<double>(kMinSamples, samplesNeeded(sprt.epsilon, options.confidence, sprt)));
     }
   }
-  if (best.inliers < 8) return noModel;
+  if (best.inliers < 8) return kNoModel;
 
   // Rank-2 refinement over the inliers, among the correspondences within a wider band so
   // that the inlier set may change as F moves.
@@ -287,11 +287,11 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
     if (in) work[count++] = sqrt(error);
   });
   report.inliers = static_cast<int>(count);
-  if (count < 8) return noModel;
+  if (count < 8) return kNoModel;
   double *middle = work + count / 2;
   std::nth_element(work, middle, work + count);
   double median = *middle;
   if (count % 2 == 0) median = (median + *std::max_element(work, middle)) / 2;
   report.medianError = median;
-  return estimateFound;
+  return kEstimateFound;
 }

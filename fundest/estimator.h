@@ -24,16 +24,16 @@ struct EstimatorReport {
 };
 
 enum EstimatorStatus {
-  estimateFound,
-  tooFewFinite,  // fewer than eight correspondences with finite coordinates
-  noModel        // no model has eight inliers
+  kEstimateFound,
+  kTooFewFinite,  // fewer than eight correspondences with finite coordinates
+  kNoModel        // no model has eight inliers
 };
 
 // Doubles of scratch the estimator needs for N correspondences.
 size_t estimatorScratchSize(ptrdiff_t N);
 
 // U: 6-by-N correspondences (rows x1 y1 w1 x2 y2 w2, w not read, taken as 1), pixels,
-// with u1' * F * u2 = 0. scratch: estimatorScratchSize(N) doubles. On estimateFound, F is
+// with u1' * F * u2 = 0. scratch: estimatorScratchSize(N) doubles. On kEstimateFound, F is
 // the rank-2 estimate (column-major, unit Frobenius norm, its entry of largest magnitude
 // positive), inliers[i] is 1 for each inlier and 0 otherwise. The report is always filled.
 EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const EstimatorOptions &options,

@@ -63,11 +63,11 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   EstimatorStatus status = estimateFundamental(U, n, options, scratch, F, inliers, report);
   mxFree(scratch);
   releaseRealParts(prhs[0], U);
-  if (status == tooFewFinite) {
+  if (status == kTooFewFinite) {
     mxFree(inliers);
     raiseError("tooFew", "At least 8 correspondences with finite coordinates are needed.");
   }
-  if (status == noModel) {
+  if (status == kNoModel) {
     mxFree(inliers);
     raiseError("noModel",
                "No model has 8 inliers within the threshold: the points may be degenerate (all "

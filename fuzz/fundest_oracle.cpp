@@ -56,7 +56,7 @@ Expected expectedResult(int nrhs, const mxArray *prhs[]) {
   Expected e{true, 3, 3, std::vector<double>(9), 3};
   EstimatorReport report;
   if (estimateFundamental(mxGetPr(prhs[0]), N, options, scratch.data(), e.data.data(),
-                          inliers.data(), report) != estimateFound)
+                          inliers.data(), report) != kEstimateFound)
     return {false, 0, 0, {}};
   return e;
 }

@@ -31,7 +31,7 @@ TEST_F(Fundest, FillsExactlyTheSlotsAskedForWithTheKernelsEstimate) {
   EstimatorReport report;
   ASSERT_EQ(estimateFundamental(scene.U.data(), 60, EstimatorOptions{1.5, 0.99, 10000, 0},
                                 scratch.data(), F.data(), inliers.data(), report),
-            estimateFound);
+            kEstimateFound);
   for (int nlhs = 0; nlhs <= 3; ++nlhs) {
     HostCall call = callDeliverable(fn, nlhs, {U});
     ASSERT_FALSE(call.raisedError) << call.message;

@@ -35,10 +35,10 @@ void PrintTo(const InvalidCall &c, std::ostream *os) {
   *os << " ) -> " << c.what << ": " << c.message;
 }
 
-const ArgumentShape M3x3{standinDouble, 3, 3}, U6x4{standinDouble, 6, 4};
+const ArgumentShape kM3x3{standinDouble, 3, 3}, kU6x4{standinDouble, 6, 4};
 const ArgumentShape U6x60{standinDouble, 6, 60}, S1x1{standinDouble, 1, 1};
 
-const InvalidCall invalidCalls[] = {
+const InvalidCall kInvalidCalls[] = {
     {"kronrows", {}, "arguments", "One argument is needed"},
     {"kronrows", {{standinSingle, 6, 4}}, "class", "U must be a full double matrix"},
     {"kronrows", {{standinInt32, 6, 4}}, "class", "U must be a full double matrix"},
@@ -51,26 +51,26 @@ const InvalidCall invalidCalls[] = {
     {"kronrows", {{standinDouble, 7, 4}}, "rows", "U must have 6 rows"},
 
     {"pencildet", {}, "arguments", "Two arguments are needed"},
-    {"pencildet", {M3x3}, "arguments", "Two arguments are needed"},
-    {"pencildet", {{standinSingle, 3, 3}, M3x3}, "class", "A must be a full double matrix"},
-    {"pencildet", {{standinInt32, 3, 3}, M3x3}, "class", "A must be a full double matrix"},
-    {"pencildet", {{standinLogical, 3, 3}, M3x3}, "class", "A must be a full double matrix"},
-    {"pencildet", {{standinChar, 3, 3}, M3x3}, "class", "A must be a full double matrix"},
-    {"pencildet", {{standinCell, 3, 3}, M3x3}, "class", "A must be a full double matrix"},
-    {"pencildet", {{standinStruct, 1, 1}, M3x3}, "class", "A must be a full double matrix"},
+    {"pencildet", {kM3x3}, "arguments", "Two arguments are needed"},
+    {"pencildet", {{standinSingle, 3, 3}, kM3x3}, "class", "A must be a full double matrix"},
+    {"pencildet", {{standinInt32, 3, 3}, kM3x3}, "class", "A must be a full double matrix"},
+    {"pencildet", {{standinLogical, 3, 3}, kM3x3}, "class", "A must be a full double matrix"},
+    {"pencildet", {{standinChar, 3, 3}, kM3x3}, "class", "A must be a full double matrix"},
+    {"pencildet", {{standinCell, 3, 3}, kM3x3}, "class", "A must be a full double matrix"},
+    {"pencildet", {{standinStruct, 1, 1}, kM3x3}, "class", "A must be a full double matrix"},
     {"pencildet",
-     {{standinDouble, 3, 3, false, true}, M3x3},
+     {{standinDouble, 3, 3, false, true}, kM3x3},
      "class",
      "A must be a full double matrix"},
-    {"pencildet", {{standinDouble, 2, 4}, M3x3}, "elements", "A must have at least nine elements"},
-    {"pencildet", {M3x3, {standinSingle, 3, 3}}, "class", "B must be a full double matrix"},
-    {"pencildet", {M3x3, {standinCell, 3, 3}}, "class", "B must be a full double matrix"},
+    {"pencildet", {{standinDouble, 2, 4}, kM3x3}, "elements", "A must have at least nine elements"},
+    {"pencildet", {kM3x3, {standinSingle, 3, 3}}, "class", "B must be a full double matrix"},
+    {"pencildet", {kM3x3, {standinCell, 3, 3}}, "class", "B must be a full double matrix"},
     {"pencildet",
-     {M3x3, {standinDouble, 3, 3, false, true}},
+     {kM3x3, {standinDouble, 3, 3, false, true}},
      "class",
      "B must be a full double matrix"},
-    {"pencildet", {M3x3, {standinDouble, 8, 1}}, "elements", "B must have at least nine elements"},
-    {"pencildet", {M3x3, {standinDouble, 0, 0}}, "elements", "B must have at least nine elements"},
+    {"pencildet", {kM3x3, {standinDouble, 8, 1}}, "elements", "B must have at least nine elements"},
+    {"pencildet", {kM3x3, {standinDouble, 0, 0}}, "elements", "B must have at least nine elements"},
 
     {"cubsolve", {}, "arguments", "One argument is needed"},
     {"cubsolve", {{standinSingle, 1, 4}}, "class", "p must be a full double array"},
@@ -84,26 +84,26 @@ const InvalidCall invalidCalls[] = {
     {"cubsolve", {{standinDouble, 0, 4}}, "elements", "p must have at least four elements"},
 
     {"epierr", {}, "arguments", "Two arguments are needed"},
-    {"epierr", {M3x3}, "arguments", "Two arguments are needed"},
-    {"epierr", {{standinSingle, 3, 3}, U6x4}, "class", "F must be a full double matrix"},
-    {"epierr", {{standinLogical, 3, 3}, U6x4}, "class", "F must be a full double matrix"},
-    {"epierr", {{standinCell, 3, 3}, U6x4}, "class", "F must be a full double matrix"},
+    {"epierr", {kM3x3}, "arguments", "Two arguments are needed"},
+    {"epierr", {{standinSingle, 3, 3}, kU6x4}, "class", "F must be a full double matrix"},
+    {"epierr", {{standinLogical, 3, 3}, kU6x4}, "class", "F must be a full double matrix"},
+    {"epierr", {{standinCell, 3, 3}, kU6x4}, "class", "F must be a full double matrix"},
     {"epierr",
-     {{standinDouble, 3, 3, false, true}, U6x4},
+     {{standinDouble, 3, 3, false, true}, kU6x4},
      "class",
      "F must be a full double matrix"},
-    {"epierr", {{standinDouble, 1, 8}, U6x4}, "elements", "F must have at least nine elements"},
-    {"epierr", {M3x3, {standinSingle, 6, 4}}, "class", "U must be a full double matrix"},
-    {"epierr", {M3x3, {standinInt32, 6, 4}}, "class", "U must be a full double matrix"},
-    {"epierr", {M3x3, {standinChar, 6, 4}}, "class", "U must be a full double matrix"},
-    {"epierr", {M3x3, {standinStruct, 1, 1}}, "class", "U must be a full double matrix"},
+    {"epierr", {{standinDouble, 1, 8}, kU6x4}, "elements", "F must have at least nine elements"},
+    {"epierr", {kM3x3, {standinSingle, 6, 4}}, "class", "U must be a full double matrix"},
+    {"epierr", {kM3x3, {standinInt32, 6, 4}}, "class", "U must be a full double matrix"},
+    {"epierr", {kM3x3, {standinChar, 6, 4}}, "class", "U must be a full double matrix"},
+    {"epierr", {kM3x3, {standinStruct, 1, 1}}, "class", "U must be a full double matrix"},
     {"epierr",
-     {M3x3, {standinDouble, 6, 4, false, true}},
+     {kM3x3, {standinDouble, 6, 4, false, true}},
      "class",
      "U must be a full double matrix"},
-    {"epierr", {M3x3, {standinDouble, 5, 4}}, "rows", "U must have 6 rows"},
-    {"epierr", {M3x3, {standinDouble, 7, 4}}, "rows", "U must have 6 rows"},
-    {"epierr", {M3x3, {standinDouble, 0, 0}}, "rows", "U must have 6 rows"},
+    {"epierr", {kM3x3, {standinDouble, 5, 4}}, "rows", "U must have 6 rows"},
+    {"epierr", {kM3x3, {standinDouble, 7, 4}}, "rows", "U must have 6 rows"},
+    {"epierr", {kM3x3, {standinDouble, 0, 0}}, "rows", "U must have 6 rows"},
 
     {"fundest", {}, "arguments", "At least one argument is needed"},
     {"fundest", {U6x60}, "outputs", "At most three outputs", {}, 4},
@@ -178,7 +178,7 @@ TEST_P(InvalidCalls, RaiseTheirErrorWithoutReadingTheData) {
   destroyArguments(args);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InvalidCalls, ::testing::ValuesIn(invalidCalls));
+INSTANTIATE_TEST_SUITE_P(Table, InvalidCalls, ::testing::ValuesIn(kInvalidCalls));
 
 #if MEXFRAME_ERROR_IDENTIFIERS
 // The identifier names the function by the name it was called by, as the host gives it.

@@ -40,7 +40,7 @@ Buffer text(const char *t) {
 
 Buffer block(void *p, size_t bytes) { return {static_cast<unsigned char *>(p), bytes, nullptr, p}; }
 
-const BufferCase bufferCases[] = {
+const BufferCase kBufferCases[] = {
     {"logical 1x5", [] { return logicals(1, 5); }, true},
     {"logical 3x4", [] { return logicals(3, 4); }, true},
     {"logical 1x0", [] { return logicals(1, 0); }, true},
@@ -77,7 +77,7 @@ TEST_P(GuardedBuffers, AReadOnePastTheEndFaults) {
   EXPECT_DEATH(readByte(buffer.data + buffer.bytes), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GuardedBuffers, ::testing::ValuesIn(bufferCases));
+INSTANTIATE_TEST_SUITE_P(Table, GuardedBuffers, ::testing::ValuesIn(kBufferCases));
 
 TEST(StandinCreateString, HoldsOneTwoByteElementPerCharacter) {
   mxArray *a = standinCreateString("Seed\xe9");
@@ -105,7 +105,7 @@ void PrintTo(const GetStringCase &c, std::ostream *os) {
   *os << (c.text ? c.text : "(double)") << " in " << c.rows << " rows, length " << c.length;
 }
 
-const GetStringCase getStringCases[] = {
+const GetStringCase kGetStringCases[] = {
     {"RANSAC", 1, 7, "RANSAC", 0},   // an exact fit
     {"RANSAC", 1, 16, "RANSAC", 0},  // room to spare, left alone
     {"RANSAC", 1, 6, "RANSA", 1},    // one character short
@@ -152,7 +152,7 @@ TEST_P(MxGetString, CopiesWhatFitsAndSaysWhetherItWasAll) {
   standinDestroy(a);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MxGetString, ::testing::ValuesIn(getStringCases));
+INSTANTIATE_TEST_SUITE_P(Table, MxGetString, ::testing::ValuesIn(kGetStringCases));
 
 TEST(MxGetLogicals, GivesNullForOtherClasses) {
   for (standinClass cls : {standinDouble, standinChar, standinInt32, standinStruct}) {
@@ -253,7 +253,7 @@ void setInto(int index, const char *name) {
   mxSetField(mxCreateStructMatrix(2, 1, 2, names), index, name, nullptr);
 }
 
-const Misuse misuses[] = {
+const Misuse kMisuses[] = {
     {"a field the struct lacks", [] { setInto(0, "c"); }},
     {"an element past the last", [] { setInto(2, "a"); }},
     {"a negative element", [] { setInto(-1, "a"); }},
@@ -284,7 +284,7 @@ class MisuseDeathTest : public ::testing::TestWithParam<Misuse> {};
 
 TEST_P(MisuseDeathTest, Aborts) { EXPECT_DEATH(GetParam().act(), "stand-in host: "); }
 
-INSTANTIATE_TEST_SUITE_P(Table, MisuseDeathTest, ::testing::ValuesIn(misuses));
+INSTANTIATE_TEST_SUITE_P(Table, MisuseDeathTest, ::testing::ValuesIn(kMisuses));
 
 #if MEXFRAME_ERROR_IDENTIFIERS
 // Errors with identifiers: the message formatted as by printf, the identifier kept for the

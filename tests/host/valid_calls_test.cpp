@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int R = -1;  // the result, in place of an argument index
+constexpr int kResult = -1;  // the result, in place of an argument index
 struct HostOp {
   standinOp op;
-  int target;  // argument index, or R
+  int target;  // argument index, or kResult
 };
 
 using Kernel = std::vector<double> (*)(const std::vector<std::vector<double>> &args);
@@ -34,9 +34,10 @@ void PrintTo(const ValidCall &c, std::ostream *os) {
   for (const ArgumentShape &a : c.args) *os << " (" << a << ")";
 }
 
-const ArgumentShape U6x5{standinDouble, 6, 5}, U6x0{standinDouble, 6, 0};
-const ArgumentShape M3x3{standinDouble, 3, 3}, V9x1{standinDouble, 9, 1}, V1x9{standinDouble, 1, 9};
-const ArgumentShape M4x4{standinDouble, 4, 4};
+const ArgumentShape kU6x5{standinDouble, 6, 5}, kU6x0{standinDouble, 6, 0};
+const ArgumentShape kM3x3{standinDouble, 3, 3}, kV9x1{standinDouble, 9, 1},
+    kV1x9{standinDouble, 1, 9};
+const ArgumentShape kM4x4{standinDouble, 4, 4};
 
 std::vector<double> kronrowsKernel(const std::vector<std::vector<double>> &args) {
   int N = static_cast<int>(args[0].size() / 6);
@@ -64,41 +65,45 @@ std::vector<double> epierrKernel(const std::vector<std::vector<double>> &args) {
   return err;
 }
 
-const std::vector<HostOp> kronrowsCalls = {
-    {opIsDouble, 0}, {opIsSparse, 0},           {opGetM, 0},   {opGetPr, 0},
-    {opGetN, 0},     {opCreateDoubleMatrix, R}, {opGetData, R}};
-const std::vector<HostOp> pencildetCalls = {
-    {opIsDouble, 0}, {opIsSparse, 0}, {opGetNumberOfElements, 0},
-    {opIsDouble, 1}, {opIsSparse, 1}, {opGetNumberOfElements, 1},
-    {opGetPr, 0},    {opGetPr, 1},    {opCreateDoubleMatrix, R},
-    {opGetPr, R}};
-const std::vector<HostOp> cubsolveCalls = {
-    {opIsDouble, 0}, {opIsSparse, 0},           {opGetNumberOfElements, 0},
-    {opGetPr, 0},    {opCreateDoubleMatrix, R}, {opGetPr, R}};
-const std::vector<HostOp> epierrCalls = {{opIsDouble, 0},
-                                         {opIsSparse, 0},
-                                         {opGetNumberOfElements, 0},
-                                         {opIsDouble, 1},
-                                         {opIsSparse, 1},
-                                         {opGetM, 1},
-                                         {opGetPr, 0},
-                                         {opGetPr, 1},
-                                         {opGetN, 1},
-                                         {opCreateDoubleMatrix, R},
-                                         {opGetData, R}};
+const std::vector<HostOp> kKronrowsCalls = {{opIsDouble, 0},     {opIsSparse, 0},
+                                            {opGetM, 0},         {opGetPr, 0},
+                                            {opGetN, 0},         {opCreateDoubleMatrix, kResult},
+                                            {opGetData, kResult}};
+const std::vector<HostOp> kPencildetCalls = {
+    {opIsDouble, 0},   {opIsSparse, 0}, {opGetNumberOfElements, 0},
+    {opIsDouble, 1},   {opIsSparse, 1}, {opGetNumberOfElements, 1},
+    {opGetPr, 0},      {opGetPr, 1},    {opCreateDoubleMatrix, kResult},
+    {opGetPr, kResult}};
+const std::vector<HostOp> kCubsolveCalls = {{opIsDouble, 0},
+                                            {opIsSparse, 0},
+                                            {opGetNumberOfElements, 0},
+                                            {opGetPr, 0},
+                                            {opCreateDoubleMatrix, kResult},
+                                            {opGetPr, kResult}};
+const std::vector<HostOp> kEpierrCalls = {{opIsDouble, 0},
+                                          {opIsSparse, 0},
+                                          {opGetNumberOfElements, 0},
+                                          {opIsDouble, 1},
+                                          {opIsSparse, 1},
+                                          {opGetM, 1},
+                                          {opGetPr, 0},
+                                          {opGetPr, 1},
+                                          {opGetN, 1},
+                                          {opCreateDoubleMatrix, kResult},
+                                          {opGetData, kResult}};
 
-const ValidCall validCalls[] = {
-    {"kronrows", {U6x5}, kronrowsCalls, 5, 9, kronrowsKernel},
-    {"kronrows", {U6x0}, kronrowsCalls, 0, 9, kronrowsKernel},
-    {"pencildet", {M3x3, M3x3}, pencildetCalls, 4, 1, pencildetKernel},
-    {"pencildet", {V9x1, V1x9}, pencildetCalls, 4, 1, pencildetKernel},
-    {"pencildet", {M4x4, M3x3, M3x3}, pencildetCalls, 4, 1, pencildetKernel},
-    {"cubsolve", {{standinDouble, 1, 4}}, cubsolveCalls, -1, 1, cubsolveKernel},
-    {"cubsolve", {{standinDouble, 4, 1}}, cubsolveCalls, -1, 1, cubsolveKernel},
-    {"cubsolve", {{standinDouble, 2, 3}, M3x3}, cubsolveCalls, -1, 1, cubsolveKernel},
-    {"epierr", {M3x3, U6x5}, epierrCalls, 1, 5, epierrKernel},
-    {"epierr", {V9x1, U6x0}, epierrCalls, 1, 0, epierrKernel},
-    {"epierr", {M4x4, U6x5, M3x3}, epierrCalls, 1, 5, epierrKernel},
+const ValidCall kValidCalls[] = {
+    {"kronrows", {kU6x5}, kKronrowsCalls, 5, 9, kronrowsKernel},
+    {"kronrows", {kU6x0}, kKronrowsCalls, 0, 9, kronrowsKernel},
+    {"pencildet", {kM3x3, kM3x3}, kPencildetCalls, 4, 1, pencildetKernel},
+    {"pencildet", {kV9x1, kV1x9}, kPencildetCalls, 4, 1, pencildetKernel},
+    {"pencildet", {kM4x4, kM3x3, kM3x3}, kPencildetCalls, 4, 1, pencildetKernel},
+    {"cubsolve", {{standinDouble, 1, 4}}, kCubsolveCalls, -1, 1, cubsolveKernel},
+    {"cubsolve", {{standinDouble, 4, 1}}, kCubsolveCalls, -1, 1, cubsolveKernel},
+    {"cubsolve", {{standinDouble, 2, 3}, kM3x3}, kCubsolveCalls, -1, 1, cubsolveKernel},
+    {"epierr", {kM3x3, kU6x5}, kEpierrCalls, 1, 5, epierrKernel},
+    {"epierr", {kV9x1, kU6x0}, kEpierrCalls, 1, 0, epierrKernel},
+    {"epierr", {kM4x4, kU6x5, kM3x3}, kEpierrCalls, 1, 5, epierrKernel},
 };
 
 class ValidCalls : public ::testing::TestWithParam<ValidCall> {
@@ -144,7 +149,8 @@ TEST_P(ValidCalls, MakesTheHostCallsInOrderAndReturnsTheKernelResult) {
   ASSERT_EQ(call.log.size(), hostCalls.size());
   for (size_t i = 0; i < hostCalls.size(); ++i) {
     EXPECT_EQ(call.log[i].op, hostCalls[i].op) << "call " << i;
-    const mxArray *target = hostCalls[i].target == R ? call.result : args[hostCalls[i].target];
+    const mxArray *target =
+        hostCalls[i].target == kResult ? call.result : args[hostCalls[i].target];
     EXPECT_EQ(call.log[i].array, target) << "call " << i;
     if (hostCalls[i].op == opCreateDoubleMatrix) {
       EXPECT_EQ(call.log[i].rows, static_cast<mwSize>(rows));
@@ -198,7 +204,7 @@ TEST_P(ValidCalls, GivesTheSameBitsWhenCalledAgain) {
   expectSameResult(first, callDeliverable(fn, 1, args));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ValidCalls, ::testing::ValuesIn(validCalls));
+INSTANTIATE_TEST_SUITE_P(Table, ValidCalls, ::testing::ValuesIn(kValidCalls));
 
 // No call leaves anything behind that changes another: calls of all the functions in a
 // random order give each the result it gives alone.
@@ -210,7 +216,7 @@ TEST(Statelessness, InterleavedCallsChangeNoResult) {
   };
   std::vector<Prepared> calls;
   unsigned seed = 100;
-  for (const ValidCall &c : validCalls) {
+  for (const ValidCall &c : kValidCalls) {
     Prepared p{loadDeliverable(c.deliverable), makeArguments(c.args, seed++), {}};
     std::vector<std::vector<double>> data;
     for (const mxArray *a : p.args) data.push_back(dataOf(a));

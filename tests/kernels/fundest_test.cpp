@@ -166,9 +166,9 @@ TEST(Estimate, NeverSamplesOrKeepsNonFiniteCorrespondencesAndRepeatsForASeed) {
   EstimatorReport r1, r2;
   EstimatorOptions o{1.5, 0.99, 10000, 42};
   ASSERT_EQ(estimateFundamental(s.U.data(), 200, o, scratch.data(), F1.data(), in1.data(), r1),
-            estimateFound);
+            kEstimateFound);
   ASSERT_EQ(estimateFundamental(s.U.data(), 200, o, scratch.data(), F2.data(), in2.data(), r2),
-            estimateFound);
+            kEstimateFound);
   EXPECT_EQ(F1, F2);
   EXPECT_EQ(in1, in2);
   for (int i = 0; i < 200; i += 10) EXPECT_EQ(in1[i], 0) << i;
@@ -176,7 +176,7 @@ TEST(Estimate, NeverSamplesOrKeepsNonFiniteCorrespondencesAndRepeatsForASeed) {
   // Seven finite columns are too few.
   for (int i = 7; i < 200; ++i) s.U[6 * i] = NAN;
   EXPECT_EQ(estimateFundamental(s.U.data(), 200, o, scratch.data(), F1.data(), in1.data(), r1),
-            tooFewFinite);
+            kTooFewFinite);
 }
 
 // Scenes where most inliers lie on one plane: a model that settles on the plane's family
@@ -192,7 +192,7 @@ TEST(Estimate, RecoversTheTrueFWhereMostInliersLieOnOnePlane) {
     EstimatorOptions o{1.5, 0.99, 10000, 0};
     ASSERT_EQ(
         estimateFundamental(s.U.data(), N, o, scratch.data(), F.data(), inliers.data(), report),
-        estimateFound);
+        kEstimateFound);
     EXPECT_LE(medianSampson(F.data(), s), 1.05 * medianSampson(s.F, s)) << "seed " << seed;
   }
 }
