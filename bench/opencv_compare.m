@@ -10,7 +10,9 @@
 ## one call (fundest: of calls calls, default 9; ransac_fundamental: of repeats calls,
 ## default 3, both in this Octave; OpenCV: of its calls in the amd64 root), the inliers
 ## it reports, and the median sqrt(Sampson error) of the true inliers under its F
-## (epierr), with that of the true F as the floor. Then, per scene, fundest's ratios to
+## (epierr), with that of the true F as the floor, and the same of the noise-free points of
+## the scene (two_view_scene without noise: how far the F is from the scene's geometry, where
+## a fit to the noise does not pay). Then, per scene, fundest's ratios to
 ## the others against their targets, a miss marked MISS. Needs fundest and epierr and
 ## examples/ on the path. Prints both tables and returns the rows of the first.
 function table = opencv_compare (scene_folder, results_file, threshold = 1.5, repeats = 3,
@@ -25,12 +27,14 @@ function table = opencv_compare (scene_folder, results_file, threshold = 1.5, re
           threshold);
   printf ("ms: median of one call (fundest: %d calls, ransac_fundamental: %d, 32-bit Octave; ", ...
           calls, repeats);
-  printf ("OpenCV: 9, amd64, one thread).\nerror: median sqrt(Sampson error) of the true inliers under the F, px.\n\n");
-  printf ("| scene | N | outliers | estimator | median ms | inliers | error px |\n");
-  printf ("|---:|---:|---:|---|---:|---:|---:|\n");
+  printf ("OpenCV: 9, amd64, one thread).\nerror: median sqrt(Sampson error) of the true inliers under the F, px; ");
+  printf ("geometry: the same of their noise-free positions.\n\n");
+  printf ("| scene | N | outliers | estimator | median ms | inliers | error px | geometry px |\n");
+  printf ("|---:|---:|---:|---|---:|---:|---:|---:|\n");
   for k = 1:numel (files)
     [U, F_true, truth, header] = read_scene (fullfile (scene_folder, files(k).name));
     scene = sscanf (files(k).name, "scene_%d.txt");
+    clean = two_view_scene (header(1), header(3), 0, header(2));
     # one line per estimator: name, median ms, inliers, F (no spaces before the
     # parentheses: inside braces they would split an element in two)
     lines = {"true F", NaN, sum(truth), F_true};
@@ -53,8 +57,9 @@ function table = opencv_compare (scene_folder, results_file, threshold = 1.5, re
     lines(end+1, :) = {"ransac_fundamental", median(times), sum(inlier), F};
     for i = 1:rows (lines)
       err = median (sqrt (epierr (lines{i, 4}, U(:, truth))));
-      printf ("| %d | %d | %.0f %% | %s | %s | %d | %.3f |\n", scene, header(1), ...
-              100 * header(2), lines{i, 1}, ms_text (lines{i, 2}), lines{i, 3}, err);
+      geometry = median (sqrt (epierr (lines{i, 4}, clean(:, truth))));
+      printf ("| %d | %d | %.0f %% | %s | %s | %d | %.3f | %.4f |\n", scene, header(1), ...
+              100 * header(2), lines{i, 1}, ms_text (lines{i, 2}), lines{i, 3}, err, geometry);
       table(end+1).scene = scene;
       table(end).N = header(1);
       table(end).outlier_ratio = header(2);
@@ -62,6 +67,7 @@ function table = opencv_compare (scene_folder, results_file, threshold = 1.5, re
       table(end).ms = lines{i, 2};
       table(end).inliers = lines{i, 3};
       table(end).error = err;
+      table(end).geometry = geometry;
     endfor
   endfor
   ratio_table (table);
