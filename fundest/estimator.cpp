@@ -153,6 +153,32 @@ bool tryPlaneAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, c
   return true;
 }
 
+// The optimised model may be plane-degenerate although its sample was not (a sample with
+// few points off the plane can settle on [e]x H): then five of seven of its own inliers are
+// likely to lie on the plane, and a better F may come from plane and parallax. The probe's
+// tolerance is the inlier threshold: a wider one finds planes in scenes without one. Each
+// better F is probed in turn (its plane's homography is the more accurate one);
+// kPlaneProbes samples in a row off any plane, or one that gives no better F, end it.
+void probeForPlane(const double *P, ptrdiff_t M, const Normalisation &T, double threshold,
+                   RandomState &random, double *scratch, Best &found, EstimatorReport &report) {
+  const double threshold2 = threshold * threshold, tolerance = threshold * T.s1;
+  double Fn[9];
+  toNormalised(T, found.F, Fn);
+  for (int misses = 0, probes = 0; misses < kPlaneProbes && probes < kPlaneProbeLimit; ++probes) {
+    double inlierSample[6 * 7], H[9];
+    if (!drawInlierSample(P, M, T, found.F, threshold2, random, inlierSample)) return;
+    if (!planeDegenerate(inlierSample, Fn, tolerance, H)) {
+      ++misses;
+      continue;
+    }
+    ++report.degenerateSamples;
+    ++report.localOptimisations;
+    if (!tryPlaneAndParallax(P, M, T, H, threshold, random, scratch, found)) return;
+    toNormalised(T, found.F, Fn);
+    misses = 0;
+  }
+}
+
 // The sign rule: the entry of largest magnitude (the first of equals) is positive.
 void fixSign(double *F) {
   int largest = 0;
@@ -239,28 +265,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
       ++report.localOptimisations;
       optimiseLocally(P, M, T, threshold2, found);
 
-      // The optimised model may be plane-degenerate although its sample was not (a sample
-      // with few points off the plane can settle on [e]x H): then five of seven of its own
-      // inliers are likely to lie on the plane, and a better F may come from plane and
-      // parallax.
-      // The probe's tolerance is the inlier threshold: a wider one finds planes in scenes
-      // without one. Each better F is probed in turn (its plane's homography is the more accurate
-      // one); kPlaneProbes samples in a row off any plane, or one that gives no better F, end it.
-      double probeTolerance = options.threshold * T.s1;
-      for (int misses = 0, probes = 0; misses < kPlaneProbes && probes < kPlaneProbeLimit;
-           ++probes) {
-        double inlierSample[6 * 7], Fn[9];
-        toNormalised(T, found.F, Fn);
-        if (!drawInlierSample(P, M, T, found.F, threshold2, random, inlierSample)) break;
-        if (!planeDegenerate(inlierSample, Fn, probeTolerance, H)) {
-          ++misses;
-          continue;
-        }
-        ++report.degenerateSamples;
-        ++report.localOptimisations;
-        if (!tryPlaneAndParallax(P, M, T, H, options.threshold, random, work, found)) break;
-        misses = 0;
-      }
+      probeForPlane(P, M, T, options.threshold, random, work, found, report);
 
       best = found;
       sprt.epsilon = static_cast<double>(best.inliers) / static_cast<double>(M);  // also w
