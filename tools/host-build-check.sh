@@ -31,13 +31,10 @@ exec octave-cli --norc --no-gui -q --eval "
     exit(1);
   end
   addpath('$out', fullfile('$out', 'tests'), fullfile('$src', 'examples'));
-  text = fileread(fullfile('$src', 'functions.txt'));
+  # build_mex put the help file, with its %! tests, of every function it built beside it.
   suites = {};
-  for line = strsplit(text, \"\n\")
-    words = strsplit(strtrim(regexprep(line{1}, '#.*', '')));
-    if (! isempty(words{1}))
-      suites{end + 1} = words{1};
-    end
+  for file = dir(fullfile('$out', '*.m'))'
+    suites{end + 1} = file.name(1:end - 2);
   end
   for file = dir(fullfile('$src', 'tests', 'octave', '*.m'))'
     suites{end + 1} = fullfile(file.folder, file.name);
