@@ -1,14 +1,17 @@
-# Entry points: `make demo` runs the example, `make check` runs every test; both install what
-# is missing (Debian 12, as root), then build and stage. `make stage` only builds.
+# Entry points: `make demo` runs the example, `make test` the quick loop (the 32-bit build's
+# C++ and Octave tests), `make check` every test (the gate CI runs: also the sanitized build,
+# the fuzz targets and the 64-bit stage); each installs what is missing (Debian 12, as
+# root), then builds and stages. `make stage` only builds.
 BUILD ?= build
 TOOLBOX = $(BUILD)/stage/toolbox/epipolar/mex/glnx86
-OCTAVE = octave-cli --norc --no-gui -q
+# --no-history: Debian 12's Octave 7 reports a failure to save the history at every exit.
+OCTAVE = octave-cli --norc --no-gui -q --no-history
 VERSION := $(shell cat package/VERSION)
 # `make fuzz`: seconds each fuzz target runs. The short run of each target within `make check`
 # is fuzz/CMakeLists.txt's FUZZ_SMOKE_SECONDS (default 5; `make check FUZZ_SMOKE_SECONDS=20`).
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps stage sanitized fuzzers demo check check-amd64 crosscheck-inputs dist bench \
+.PHONY: deps stage sanitized fuzzers demo test check check-amd64 crosscheck-inputs dist bench \
 	bench-opencv fuzz clean
 
 deps:
@@ -39,6 +42,10 @@ demo: deps
 	@$(MAKE) --no-print-directory stage
 	@mkdir -p $(BUILD)
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); epipolar_demo"
+
+test: deps
+	@$(MAKE) --no-print-directory stage
+	ctest --test-dir $(BUILD) -j2 --output-on-failure
 
 check: deps
 	@$(MAKE) --no-print-directory stage sanitized fuzzers

@@ -5,7 +5,8 @@
 % imaginary parts apart) or '-R2018a' (interleaved). The MEX files and their help files go
 % to outdir, by default build/mex/R2017b or build/mex/R2018a beside this file; the folder is
 % printed and returned. flags, a cell array of text, goes to every mex call as well, e.g.
-% {'-I/opt/eigen3'} where Eigen is in none of the usual folders.
+% {'-I/opt/eigen3'} where Eigen is in none of the usual folders (an unpacked Octave package
+% of these functions carries Eigen in src/eigen3, beside its build_mex.m, and uses that).
 %
 % The sources follow one rule: in folder <name>/, the gateway is every .cpp whose file name
 % starts with <name>, every other .cpp there is its kernel; a function compiles the kernels
@@ -34,7 +35,7 @@ function outdir = build_mex(api, outdir, flags)
 
   % Eigen (header only) is forbidden to allocate and held to its MPL2 parts.
   common = [{api, ['-I' fullfile(root, 'mexframe')], '-DEIGEN_NO_MALLOC', ...
-             '-DEIGEN_MPL2_ONLY'}, eigen_include(), flags];
+             '-DEIGEN_MPL2_ONLY'}, eigen_include(root, flags), flags];
   list = read_functions(fullfile(root, 'functions.txt'));
   for k = 1:numel(list)
     build_one(root, outdir, list{k}, common);
@@ -53,17 +54,22 @@ function list = read_functions(file)
   end
 end
 
-% The -I flag for Eigen's headers when one of the usual folders has them; the caller's
-% flags may name another.
-function flag = eigen_include()
+% The -I flag for Eigen's headers: the copy an unpacked package carries beside this file,
+% else the first of the usual folders that has them. None is needed when the caller's flags
+% name a folder (-I...).
+function flag = eigen_include(root, flags)
   flag = {};
-  candidates = {'/usr/include/eigen3', '/usr/local/include/eigen3', ...
+  candidates = {fullfile(root, 'eigen3'), '/usr/include/eigen3', '/usr/local/include/eigen3', ...
                 '/opt/homebrew/include/eigen3', '/opt/local/include/eigen3'};
   for k = 1:numel(candidates)
     if exist(fullfile(candidates{k}, 'Eigen', 'Core'), 'file')
       flag = {['-I' candidates{k}]};
       return;
     end
+  end
+  if ~any(strncmp(flags, '-I', 2))
+    error('build_mex:eigen', ['build_mex: Eigen 3''s headers were not found: install them ' ...
+          '(Debian: libeigen3-dev) or name their folder, build_mex(api, [], {''-I/path/to/eigen3''}).']);
   end
 end
 

@@ -27,14 +27,14 @@ ctest --test-dir "$out/cmake" -j"$(nproc)" --output-on-failure
 
 for api in -R2017b -R2018a; do
   step "build_mex $api and the Octave tests"
-  tools/host-build-check.sh . "$out/mex$api" "$api"
+  tools/host-build-check . "$out/mex$api" "$api"
 done
 
 step "package install"
 tools/package-test.sh "$package"
 
 step "results against the 32-bit build's"
-octave-cli --norc --no-gui -q --eval "
+octave-cli --norc --no-gui -q --no-history --eval "
   addpath('$out/mex-R2018a', 'tests/crosscheck');
   crosscheck_compare('$build/crosscheck');"
 

@@ -9,8 +9,4 @@ shift 2
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 cp -a "$stage/toolbox" "$stage/lib" "$copy/"
-failures=0
-for name in "$@"; do
-  "$(dirname "$0")/octave-test.sh" "$name" "$copy/toolbox/epipolar/mex/$arch" || failures=$((failures + 1))
-done
-exit $((failures > 0))
+"$(dirname "$0")/run-suites" "$copy/toolbox/epipolar/mex/$arch" -- "$@"

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Octave package into a temporary prefix, with temporary package lists, so the
-# system's own list is never read or written; then loads it and runs `help` and the %! tests
-# of every function of functions.txt, and checks that the system's package lists are as
-# they were.
+# system's own lists are never read or written, and tests it there (tools/package-check);
+# then builds it again with the build_mex.m it carries, from the unpacked tarball, and runs
+# its functions' tests; and checks that the system's package lists are as they were.
+# Both builds must use the Eigen headers the package carries: run as root, the script hides
+# the system's /usr/include/eigen3 from both, in a mount namespace of its own.
 # Usage: package-test.sh <epipolar-<version>.tar.gz>
 set -euo pipefail
 tarball=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-project=$(cd "$(dirname "$0")/.." && pwd)
-functions=$(sed -e 's/#.*//' "$project/functions.txt" | awk 'NF { printf "%s ", $1 }')
+tools=$(cd "$(dirname "$0")" && pwd)
+if [ -d /usr/include/eigen3 ] && [ -z "${EPIPOLAR_EIGEN_HIDDEN:-}" ] && [ "$(id -u)" -eq 0 ]; then
+  exec env EPIPOLAR_EIGEN_HIDDEN=1 unshare --mount --propagation private -- /bin/sh -c \
+    'mount -t tmpfs -o ro none /usr/include/eigen3 && exec "$0" "$@"' "$0" "$@"
+fi
+[ -f /usr/include/eigen3/Eigen/Core ] && echo "package-test: the system's Eigen stays visible (not root)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 lists() {  # the system's package lists (the global one, and root's own), as checksums
-  octave-cli --norc --no-gui -q --eval \
+  octave-cli --norc --no-gui -q --no-history --eval \
     'disp (pkg ("global_list")); disp (pkg ("local_list"))' |
     while read -r list; do
       if [ -e "$list" ]; then sha256sum "$list"; else echo "none $list"; fi
@@ -20,36 +26,17 @@ lists() {  # the system's package lists (the global one, and root's own), as che
 }
 before=$(lists)
 
-cd "$work"
-octave-cli --norc --no-gui -q --eval "
-  pkg prefix '$work/share' '$work/lib';
-  pkg local_list '$work/local_list';
-  pkg global_list '$work/global_list';
-  pkg install -local '$tarball';
-  pkg load epipolar;
-  failed = {};
-  for name = strsplit (strtrim ('$functions'))
-    text = evalc (['help ' name{1}]);
-    if (isempty (strfind (text, name{1})))
-      printf ('help %s gives no help text\n', name{1});
-      failed{end + 1} = name{1};
-    endif
-    [n, m] = test (name{1}, 'quiet', stdout);
-    printf ('%-10s %d of %d tests pass\n', name{1}, n, m);
-    if (n != m || m == 0)
-      failed{end + 1} = name{1};
-    endif
-  endfor
-  where = which ('kronrows');
-  if (! strncmp (where, '$work/', numel ('$work/')))
-    printf ('kronrows comes from %s, not the temporary prefix\n', where);
-    failed{end + 1} = 'prefix';
-  endif
-  exit (! isempty (failed));
-"
+(cd "$work" && "$tools/package-check" "$tarball" "$work/prefix")
+
+# The unpacked package built as a MATLAB user would, with its own build_mex.m.
+tar -C "$work" -xzf "$tarball"
+src=$(echo "$work"/epipolar-*/src)
+octave-cli --norc --no-gui -q --no-history --eval "cd('$src'); build_mex('-R2018a', '$work/mex');"
+"$tools/run-suites" "$work/mex" -- $(ls "$work/mex" | sed -n 's/\.m$//p')
+
 after=$(lists)
 if [ "$before" != "$after" ]; then
   echo "the system's package lists changed:"; diff <(echo "$before") <(echo "$after")
   exit 1
 fi
-echo "package: installed, loaded and tested in $work"
+echo "package: installed, loaded and tested in $work, and built with its build_mex.m"
