@@ -56,10 +56,12 @@ check: deps
 
 # The 64-bit stage, in the amd64 root (tools/amd64-root.sh, made once): the native build and
 # its kernel and stand-in host tests, the build with 64-bit Octave's own tools and its Octave
-# tests, the package installed and tested, and the results compared with the 32-bit build's
-# on the inputs written here.
+# tests, and the results compared with the 32-bit build's on the inputs written here; then
+# the package installed and tested in the root with its Eigen hidden.
 check-amd64: crosscheck-inputs dist
-	tools/amd64-root.sh run -- tools/amd64-stage.sh $(BUILD) $(BUILD)/epipolar-$(VERSION).tar.gz
+	tools/amd64-root.sh run -- tools/amd64-stage.sh $(BUILD)
+	EPIPOLAR_AMD64_HIDE=/usr/include/eigen3 \
+	  tools/amd64-root.sh run -- tools/package-test.sh $(BUILD)/epipolar-$(VERSION).tar.gz
 
 # One set of inputs and the 32-bit build's results on them, for the 64-bit stage to compare.
 crosscheck-inputs: stage

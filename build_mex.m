@@ -28,14 +28,13 @@ function outdir = build_mex(api, outdir, flags)
   if nargin < 3
     flags = {};
   end
+  % Eigen (header only) is forbidden to allocate and held to its MPL2 parts.
+  common = [{api, ['-I' fullfile(root, 'mexframe')], '-DEIGEN_NO_MALLOC', ...
+             '-DEIGEN_MPL2_ONLY'}, eigen_include(root, flags), flags];
   if ~exist(outdir, 'dir')
     mkdir(outdir);
   end
   fprintf('build_mex: building into %s (%s)\n', outdir, api);
-
-  % Eigen (header only) is forbidden to allocate and held to its MPL2 parts.
-  common = [{api, ['-I' fullfile(root, 'mexframe')], '-DEIGEN_NO_MALLOC', ...
-             '-DEIGEN_MPL2_ONLY'}, eigen_include(root, flags), flags];
   list = read_functions(fullfile(root, 'functions.txt'));
   for k = 1:numel(list)
     build_one(root, outdir, list{k}, common);

@@ -5,7 +5,9 @@
 #
 #   tools/amd64-root.sh ensure                  make the root unless it is there and current
 #   tools/amd64-root.sh run [DIR] -- CMD ARG... run CMD in the root, in DIR (default: this
-#                                               project), bind-mounted at the same path
+#                                               project), bind-mounted at the same path;
+#                                               EPIPOLAR_AMD64_HIDE=FOLDER hides FOLDER of
+#                                               the root from CMD (an empty one in its place)
 #   tools/amd64-root.sh path                    print where the root is
 #
 # The root lives outside the build tree, in EPIPOLAR_AMD64_ROOT (default
@@ -129,14 +131,15 @@ run() {
   local status=0
   unshare --mount --propagation private -- /bin/sh -c '
     set -e
-    root=$1 dir=$2; shift 2
+    root=$1 dir=$2 hide=$3; shift 3
     mount --rbind /dev "$root/dev"
     mount -t proc proc "$root/proc"
     mount --bind "$dir" "$root$dir"
+    if [ -n "$hide" ]; then mount -t tmpfs -o ro,size=4k none "$root$hide"; fi
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
       /bin/sh -c "cd \"\$0\" && exec \"\$@\"" "$dir" "$@"
-  ' sh "$ROOT" "$dir" "$@" || status=$?
+  ' sh "$ROOT" "$dir" "${EPIPOLAR_AMD64_HIDE:-}" "$@" || status=$?
   if grep -q " $ROOT[/ ]" /proc/mounts; then
     echo "amd64-root: something is still mounted under $ROOT" >&2
     exit 1

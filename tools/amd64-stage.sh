@@ -4,13 +4,12 @@
 #      stand-in host tests;
 #   2. every function built with 64-bit Octave's own mex tools (build_mex.m, under -R2017b
 #      and -R2018a) and its %! tests, with the Octave suites of tests/octave;
-#   3. the Octave package installed into a temporary prefix, loaded and tested;
-#   4. the results of the 64-bit build compared with the 32-bit build's on the inputs the
+#   3. the results of the 64-bit build compared with the 32-bit build's on the inputs the
 #      32-bit Octave wrote (make crosscheck-inputs).
-# Usage: amd64-stage.sh <build folder> <package tarball>
+# The package test runs on its own, without the root's Eigen (make check-amd64).
+# Usage: amd64-stage.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
-package=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 cd "$(dirname "$0")/.."
 out=$build/amd64
 start=$SECONDS
@@ -29,9 +28,6 @@ for api in -R2017b -R2018a; do
   step "build_mex $api and the Octave tests"
   tools/host-build-check . "$out/mex$api" "$api"
 done
-
-step "package install"
-tools/package-test.sh "$package"
 
 step "results against the 32-bit build's"
 octave-cli --norc --no-gui -q --no-history --eval "

@@ -2,7 +2,7 @@
 # Writes the Octave package epipolar-<version>.tar.gz: DESCRIPTION (the version from
 # package/VERSION, the date of the last commit), an INDEX of the functions of functions.txt
 # and of the examples, COPYING, inst/ with each function's help file and the examples, and
-# src/ with the sources in their folders, the Eigen headers they include (eigen3/, from
+# src/ with the sources and help files in their folders, the Eigen headers they include (eigen3/, from
 # EIGEN_DIR, default /usr/include/eigen3, with their licence), build_mex.m for MATLAB, and
 # the Makefile that pkg install runs to build the MEX files with the installing Octave's
 # mkoctfile: package/Makefile.in with one explicit rule per function written here, so that
@@ -41,7 +41,7 @@ cp "$project"/mexframe/*.h "$project/mexframe/gateway.cpp" "$pkg/src/mexframe/"
 for name in $functions; do
   cp "$project/$name/$name.m" "$pkg/inst/"
   mkdir -p "$pkg/src/$name"
-  cp "$project/$name"/*.h "$project/$name"/*.cpp "$pkg/src/$name/"
+  cp "$project/$name"/*.h "$project/$name"/*.cpp "$project/$name/$name.m" "$pkg/src/$name/"
 done
 
 # Eigen: the modules <Eigen/Dense> includes, MPL2 (with a few BSD-licensed backend headers

@@ -3,17 +3,17 @@
 # system's own lists are never read or written, and tests it there (tools/package-check);
 # then builds it again with the build_mex.m it carries, from the unpacked tarball, and runs
 # its functions' tests; and checks that the system's package lists are as they were.
-# Both builds must use the Eigen headers the package carries: run as root, the script hides
-# the system's /usr/include/eigen3 from both, in a mount namespace of its own.
+# make check-amd64 runs it in the amd64 root with the system's Eigen hidden
+# (EPIPOLAR_AMD64_HIDE), so that both builds must use the copy the package carries.
 # Usage: package-test.sh <epipolar-<version>.tar.gz>
 set -euo pipefail
 tarball=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 tools=$(cd "$(dirname "$0")" && pwd)
-if [ -d /usr/include/eigen3 ] && [ -z "${EPIPOLAR_EIGEN_HIDDEN:-}" ] && [ "$(id -u)" -eq 0 ]; then
-  exec env EPIPOLAR_EIGEN_HIDDEN=1 unshare --mount --propagation private -- /bin/sh -c \
-    'mount -t tmpfs -o ro none /usr/include/eigen3 && exec "$0" "$@"' "$0" "$@"
+if [ -f /usr/include/eigen3/Eigen/Core ]; then
+  echo "package-test: the system's Eigen is there too (/usr/include/eigen3)"
+else
+  echo "package-test: no system Eigen"
 fi
-[ -f /usr/include/eigen3/Eigen/Core ] && echo "package-test: the system's Eigen stays visible (not root)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
