@@ -1,0 +1,1 @@
+## A suite without tests, for run_suites_tests.m.
