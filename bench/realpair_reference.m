@@ -28,7 +28,7 @@ function realpair_reference (fixtures, scene_folder, results_file, threshold = 1
   budget = 1e6;
   results = opencv_results (results_file);
   fid = fopen (fullfile (scene_folder, "index.txt"));
-  index = textscan (fid, "%d %s %f %d");
+  index = textscan (fid, "%d %s %f %d %d");
   fclose (fid);
   [k, names] = deal (double (index{1}), index{2});
   for i = 1:numel (k)

@@ -1,5 +1,5 @@
 ## -*- texinfo -*-
-## scenes = realpair_scenes (folder, fixtures, seeds, ratios)
+## scenes = realpair_scenes (folder, fixtures, seeds, ratios, synthetic)
 ##
 ## Writes the real-pair scenes of `make bench-realpairs` into folder (created if missing;
 ## its old scenes removed), in the form of bench/estimator_scenes.m, so that
@@ -9,16 +9,22 @@
 ## matches with random correspondences added until they are the fraction r of all:
 ## round(n r / (1 - r)) more, each point uniform in its image ([0, width] x [0, height]),
 ## each put at a random place among the matches, whose own order (best SIFT ratio first,
-## what PROSAC samples by) stays. seeds = 0 writes only the scenes as given.
+## what PROSAC samples by) stays. seeds = 0 writes only the scenes as given. With
+## synthetic true (the default when seeds > 0), the six synthetic scenes of
+## bench/estimator_scenes.m follow, the same scenes (two_view_scene, 0.5 px noise, N = 400,
+## 2000, 10000, 30 % and 60 % outliers, seed 1 to 6), named synthetic-N, their truth the
+## true F and inliers.
 ##
 ## Files, for scene k (NN its number with two digits): scene_NN.txt, a header line
 ## "N outlier_ratio seed" then N rows "x1 y1 x2 y2"; scene_NN.truth, the pair's reference
 ## F (NaN without one) as one row of 9 numbers, column-major, then one line per
 ## correspondence, 1 for a reference inlier (never an added one), else 0; and index.txt,
-## one line per scene "k name outlier_ratio seed", outlier_ratio 0 for the matches as
-## given. scenes is a struct array (number, name, outlier_ratio, seed, U, real, pair): real
-## marks the pair's own matches among U's columns.
-function scenes = realpair_scenes (folder, fixtures, seeds = 10, ratios = [0.3 0.6])
+## one line per scene "k name outlier_ratio seed known", outlier_ratio 0 for the matches
+## as given (a synthetic scene's own ratio), known 1 where the reference F is the true one
+## (rectified pairs, the calibrated rig, synthetic scenes), 0 where it is a consensus.
+## scenes is a struct array (number, name, outlier_ratio, seed, known, U, F, inlier).
+function scenes = realpair_scenes (folder, fixtures, seeds = 10, ratios = [0.3 0.6],
+                                   synthetic = seeds > 0)
   if (! exist (folder, "dir"))
     mkdir (folder);
   endif
@@ -36,39 +42,55 @@ function scenes = realpair_scenes (folder, fixtures, seeds = 10, ratios = [0.3 0
   endif
   for f = 1:numel (files)
     [U0, pair] = read_real_pair (fullfile (fixtures, files(f).name));
-    n = columns (U0);
     for c = 1:rows (cases)
       ratio = cases(c, 1);
       seed = cases(c, 2);
       [U, real] = add_outliers (U0, pair, ratio, seed);
-      k = numel (scenes) + 1;
-      base = fullfile (folder, sprintf ("scene_%02d", k));
-      fid = fopen ([base ".txt"], "w");
-      fprintf (fid, "%d %g %d\n", columns (U), ratio, seed);
-      fprintf (fid, "%.17g %.17g %.17g %.17g\n", U([1 2 4 5], :));
-      fclose (fid);
       inlier = false (1, columns (U));
       F = NaN (3);
       if (! isempty (pair.reference))
         inlier(real) = pair.reference_inlier;
         F = pair.reference;
       endif
-      fid = fopen ([base ".truth"], "w");
-      fprintf (fid, "%.17g ", F(:)');
-      fprintf (fid, "\n");
-      fprintf (fid, "%d\n", inlier);
-      fclose (fid);
-      fprintf (index, "%d %s %g %d\n", k, pair.name, ratio, seed);
-      scenes(k).number = k;
-      scenes(k).name = pair.name;
-      scenes(k).outlier_ratio = ratio;
-      scenes(k).seed = seed;
-      scenes(k).U = U;
-      scenes(k).real = real;
-      scenes(k).pair = pair;
+      known = strcmp (pair.reference_kind, "truth");
+      scenes = write_scene (scenes, folder, index, pair.name, ratio, seed, known, U, F, inlier);
     endfor
   endfor
+  if (synthetic)
+    k = 0;
+    for N = [400 2000 10000]
+      for ratio = [0.3 0.6]
+        k++;
+        [U, F, inlier] = two_view_scene (N, k, 0.5, ratio);
+        scenes = write_scene (scenes, folder, index, sprintf ("synthetic-%d", N), ratio, k, ...
+                              true, U, F, inlier);
+      endfor
+    endfor
+  endif
   fclose (index);
+endfunction
+
+function scenes = write_scene (scenes, folder, index, name, ratio, seed, known, U, F, inlier)
+  k = numel (scenes) + 1;
+  base = fullfile (folder, sprintf ("scene_%02d", k));
+  fid = fopen ([base ".txt"], "w");
+  fprintf (fid, "%d %g %d\n", columns (U), ratio, seed);
+  fprintf (fid, "%.17g %.17g %.17g %.17g\n", U([1 2 4 5], :));
+  fclose (fid);
+  fid = fopen ([base ".truth"], "w");
+  fprintf (fid, "%.17g ", F(:)');
+  fprintf (fid, "\n");
+  fprintf (fid, "%d\n", inlier);
+  fclose (fid);
+  fprintf (index, "%d %s %g %d %d\n", k, name, ratio, seed, known);
+  scenes(k).number = k;
+  scenes(k).name = name;
+  scenes(k).outlier_ratio = ratio;
+  scenes(k).seed = seed;
+  scenes(k).known = known;
+  scenes(k).U = U;
+  scenes(k).F = F;
+  scenes(k).inlier = inlier;
 endfunction
 
 ## The matches with random correspondences added to make the fraction ratio of all, at
