@@ -12,7 +12,7 @@ VERSION := $(shell cat package/VERSION)
 FUZZ_SECONDS ?= 60
 
 .PHONY: deps stage sanitized fuzzers demo test check check-amd64 crosscheck-inputs dist bench \
-	bench-opencv fuzz clean
+	bench-opencv bench-realpairs realpairs-fixtures realpairs-reference fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -95,6 +95,41 @@ bench-opencv: stage
 	  $(OPENCV_DIR)/scenes $(OPENCV_DIR)/results.txt --threshold $(THRESHOLD)
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); \
 	  opencv_compare('$(OPENCV_DIR)/scenes', '$(OPENCV_DIR)/results.txt', $(THRESHOLD));"
+
+# fundest beside every robust OpenCV method on the real image pairs of bench/realpairs/ (SIFT
+# matches as given, and with 30 % and 60 % random matches added, 10 seeds each) and the
+# synthetic scenes, scored against each pair's reference (bench/realpairs/*.ref) with epierr.
+# Needs only the committed fixtures; not part of `make check`.
+REALPAIRS_DIR = $(BUILD)/realpairs
+bench-realpairs: stage
+	@mkdir -p $(REALPAIRS_DIR)
+	$(OCTAVE) --eval "addpath('examples', 'bench'); realpair_scenes('$(REALPAIRS_DIR)/scenes', 'bench/realpairs');"
+	tools/amd64-root.sh run -- python3 bench/opencv_estimators.py $(REALPAIRS_DIR)/scenes \
+	  $(REALPAIRS_DIR)/results.txt --methods all --repeats 3 --threshold $(THRESHOLD)
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); \
+	  realpair_compare('$(REALPAIRS_DIR)/scenes', '$(REALPAIRS_DIR)/results.txt', $(THRESHOLD));"
+
+# Made once, then committed: the fixtures from the images of two Debian packages, fetched
+# with apt-get download and unpacked into the build tree (never installed), and the
+# references: known F where there is one, else the consensus of every estimator with a huge
+# budget. Rerun realpairs-reference after realpairs-fixtures.
+REALPAIRS_IMAGES = $(BUILD)/realimages
+realpairs-fixtures:
+	@mkdir -p $(REALPAIRS_IMAGES)
+	cd $(REALPAIRS_IMAGES) && apt-get download opencv-doc python3-skimage
+	for deb in $(REALPAIRS_IMAGES)/*.deb; do dpkg-deb -x $$deb $(REALPAIRS_IMAGES)/root; done
+	tools/amd64-root.sh run -- python3 bench/make_real_pairs.py \
+	  $(REALPAIRS_IMAGES)/root/usr/share/doc/opencv-doc/examples/data \
+	  $(REALPAIRS_IMAGES)/root/usr/lib/python3/dist-packages/skimage/data bench/realpairs
+
+realpairs-reference: stage
+	@mkdir -p $(REALPAIRS_DIR)
+	$(OCTAVE) --eval "addpath('examples', 'bench'); realpair_scenes('$(REALPAIRS_DIR)/reference', 'bench/realpairs', 0);"
+	tools/amd64-root.sh run -- python3 bench/opencv_estimators.py $(REALPAIRS_DIR)/reference \
+	  $(REALPAIRS_DIR)/reference/results.txt --methods all --repeats 1 --threshold $(THRESHOLD) \
+	  --confidence 0.999999 --max-iters 1000000
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); realpair_reference('bench/realpairs', \
+	  '$(REALPAIRS_DIR)/reference', '$(REALPAIRS_DIR)/reference/results.txt', $(THRESHOLD));"
 
 # Each fuzz target for FUZZ_SECONDS from the seed corpus; new inputs stay in the build.
 fuzz: fuzzers

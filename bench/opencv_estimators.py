@@ -4,6 +4,7 @@
 Runs in the amd64 root (tools/amd64-root.sh: python3-opencv, python3-numpy):
 
     python3 bench/opencv_estimators.py SCENE_DIR OUTPUT [--threshold T] [--repeats R]
+        [--methods NAME,...|all] [--confidence C] [--max-iters K]
     python3 bench/opencv_estimators.py --self-check
 
 Input: every SCENE_DIR/scene_*.txt that bench/estimator_scenes.m writes: a header line
@@ -15,8 +16,10 @@ bench/opencv_results.m):
 
     scene method median_ms inliers F11 F21 F31 F12 F22 F32 F13 F23 F33
 
-scene is the number in the file name scene_NN.txt; method 1 is cv2.FM_RANSAC, 2 is
-cv2.USAC_MAGSAC; median_ms the median wall time of `repeats` calls (time.perf_counter);
+scene is the number in the file name scene_NN.txt; method the code in METHODS below (1
+cv2.FM_RANSAC, 2 cv2.USAC_MAGSAC, 3 FM_LMEDS, 4 USAC_DEFAULT, 5 USAC_PARALLEL, 6
+USAC_FM_8PTS, 7 USAC_FAST, 8 USAC_ACCURATE, 9 USAC_PROSAC; --methods chooses them, by
+default the first two, "all" for every one); median_ms the median wall time of `repeats` calls (time.perf_counter);
 inliers the count in OpenCV's mask; F column-major in our convention, scaled to unit
 Frobenius norm (NaN when OpenCV found none).
 
@@ -41,8 +44,12 @@ What each OpenCV method compares with its ransacReprojThreshold (read in OpenCV'
   the noise scale up to max_thr = max(threshold, maximum_thr), maximum_thr = 2.5 px for F,
   so the threshold decides only the final inlier mask (and the inner local optimisation's
   inlier set, at least 2 px for F). --self-check confirms the mask is Sampson < t^2.
-Both use confidence 0.99 and maxIters 10000. Both are deterministic (fixed RNG seeds),
-so the repeats time the same work. OpenCV runs on one thread (cv2.setNumThreads(1)), as
+- The other USAC methods (DEFAULT, PARALLEL, FM_8PTS, FAST, ACCURATE, PROSAC) test the
+  Sampson error as USAC_MAGSAC's mask does: threshold_cv = t. USAC_PROSAC samples the
+  correspondences in the order given, best first. FM_LMEDS takes no threshold: it keeps the
+  model of least median error and sets its own mask from that median.
+All use confidence 0.99 and maxIters 10000 unless --confidence and --max-iters say
+otherwise. All are deterministic (fixed RNG seeds), so the repeats time the same work. OpenCV runs on one thread (cv2.setNumThreads(1)), as
 Octave does.
 """
 import argparse
@@ -55,8 +62,18 @@ import time
 import cv2
 import numpy as np
 
+# code (the number in the output), name, OpenCV's method, its threshold per unit of ours.
+# The codes are fixed: bench/opencv_results.m names them in this order.
 METHODS = ((1, "FM_RANSAC", cv2.FM_RANSAC, np.sqrt(2.0)),
-           (2, "USAC_MAGSAC", cv2.USAC_MAGSAC, 1.0))
+           (2, "USAC_MAGSAC", cv2.USAC_MAGSAC, 1.0),
+           (3, "FM_LMEDS", cv2.FM_LMEDS, 1.0),
+           (4, "USAC_DEFAULT", cv2.USAC_DEFAULT, 1.0),
+           (5, "USAC_PARALLEL", cv2.USAC_PARALLEL, 1.0),
+           (6, "USAC_FM_8PTS", cv2.USAC_FM_8PTS, 1.0),
+           (7, "USAC_FAST", cv2.USAC_FAST, 1.0),
+           (8, "USAC_ACCURATE", cv2.USAC_ACCURATE, 1.0),
+           (9, "USAC_PROSAC", cv2.USAC_PROSAC, 1.0))
+DEFAULT_METHODS = "FM_RANSAC,USAC_MAGSAC"
 CONFIDENCE = 0.99
 MAX_ITERS = 10000
 
@@ -71,13 +88,13 @@ def read_scene(path):
     return rows
 
 
-def estimate(rows, method, threshold_cv):
+def estimate(rows, method, threshold_cv, confidence=CONFIDENCE, max_iters=MAX_ITERS):
     """OpenCV's F in our convention (u1' F u2 = 0), its inlier mask and the call time."""
     p_image2 = np.ascontiguousarray(rows[:, 2:4], dtype=np.float32)
     p_image1 = np.ascontiguousarray(rows[:, 0:2], dtype=np.float32)
     start = time.perf_counter()
     F, mask = cv2.findFundamentalMat(p_image2, p_image1, method, threshold_cv,
-                                     CONFIDENCE, MAX_ITERS)
+                                     confidence, max_iters)
     elapsed = time.perf_counter() - start
     if F is None or F.shape != (3, 3):   # none found (or several, which only 7 points give)
         return None, np.zeros(len(rows), bool), elapsed
@@ -102,7 +119,7 @@ def sampson(F, rows):
     return e**2 / (l + m)
 
 
-def run(scene_dir, output, threshold, repeats):
+def run(scene_dir, output, threshold, repeats, methods, confidence, max_iters):
     paths = sorted(glob.glob(os.path.join(scene_dir, "scene_*.txt")))
     if not paths:
         sys.exit(f"opencv_estimators: no scene_*.txt in {scene_dir}")
@@ -110,10 +127,11 @@ def run(scene_dir, output, threshold, repeats):
         for path in paths:
             scene = int(re.search(r"scene_(\d+)\.txt$", path).group(1))
             rows = read_scene(path)
-            for code, name, method, factor in METHODS:
+            for code, name, method, factor in methods:
                 times = []
                 for _ in range(repeats):
-                    F, mask, elapsed = estimate(rows, method, threshold * factor)
+                    F, mask, elapsed = estimate(rows, method, threshold * factor,
+                                                confidence, max_iters)
                     times.append(elapsed)
                 f = F.flatten(order="F") if F is not None else np.full(9, np.nan)
                 ms = 1e3 * float(np.median(times))
@@ -124,8 +142,8 @@ def run(scene_dir, output, threshold, repeats):
 
 
 def self_check(threshold=1.5):
-    """A synthetic scene with known F in our convention: OpenCV's F must fit the inliers
-    without a transpose, and the masks must be the tests described above."""
+    """A synthetic scene with known F in our convention: every method's F must fit the
+    inliers without a transpose, and the masks must be the tests described above."""
     rng = np.random.default_rng(1)
     n = 500
     K = np.array([[800.0, 0, 320], [0, 800, 240], [0, 0, 1]])
@@ -154,10 +172,12 @@ def self_check(threshold=1.5):
             # max of the two squared line distances, against (t sqrt 2)^2
             l, m = gradients(F, rows)
             test = np.maximum(err * (l + m) / m, err * (l + m) / l) <= 2 * threshold**2
+        elif method == cv2.FM_LMEDS:
+            test = mask                          # a mask of its own, from the median
         else:
             test = err <= threshold**2
         agree = np.mean(test == mask)
-        print(f"{name:12s}: median sqrt(Sampson) of the inliers {ours:.3f} px "
+        print(f"{name:13s}: median sqrt(Sampson) of the inliers {ours:.3f} px "
               f"(transposed: {transposed:.1f} px); {mask.sum()} inliers, "
               f"mask agrees with the stated test on {100 * agree:.1f} %")
         ok &= ours < 1.0 and transposed > 5.0 and agree > 0.99
@@ -172,6 +192,10 @@ def main():
     parser.add_argument("--threshold", type=float, default=1.5,
                         help="our threshold: pixels of sqrt(Sampson error)")
     parser.add_argument("--repeats", type=int, default=9)
+    parser.add_argument("--methods", default=DEFAULT_METHODS,
+                        help="comma-separated names from METHODS, or all")
+    parser.add_argument("--confidence", type=float, default=CONFIDENCE)
+    parser.add_argument("--max-iters", type=int, default=MAX_ITERS)
     parser.add_argument("--self-check", action="store_true")
     args = parser.parse_args()
     cv2.setNumThreads(1)
@@ -179,7 +203,13 @@ def main():
         return self_check(args.threshold)
     if not (args.scene_dir and args.output):
         parser.error("SCENE_DIR and OUTPUT are needed")
-    run(args.scene_dir, args.output, args.threshold, args.repeats)
+    by_name = {m[1]: m for m in METHODS}
+    names = list(by_name) if args.methods == "all" else args.methods.split(",")
+    unknown = [n for n in names if n not in by_name]
+    if unknown:
+        parser.error("unknown methods: " + ", ".join(unknown))
+    run(args.scene_dir, args.output, args.threshold, args.repeats,
+        [by_name[n] for n in names], args.confidence, args.max_iters)
     return 0
 
 
