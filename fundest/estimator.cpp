@@ -8,6 +8,7 @@
 #include "localoptimisation.h"
 #include "matrix3.h"
 #include "normalisation.h"
+#include "orientation.h"
 #include "random.h"
 #include "rank2refinement.h"
 #include "sampsonerrors.h"
@@ -235,6 +236,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
     drawSample(P, M, T, random, U7);
     int n = sevenPointCandidates(U7, candidates);
     for (int c = 0; c < n; ++c) {
+      // Once a model stands, candidates that no cameras could give are not scored.
+      if (best.inliers >= 8 && !consistentlyOriented(U7, candidates[c])) continue;
       ++report.models;
       double candidate[9];
       toPixels(T, candidates[c], candidate);
