@@ -33,7 +33,18 @@ void enforceRank2(double F[9]) {
   f = svd.matrixU() * s.asDiagonal() * svd.matrixV().transpose();
 }
 
-void leastEigenvector(double A[81], double v[9]) {
+namespace {
+
+// Each iteration shrinks the other eigenvectors' share by lambda1 / lambda2: a few for the
+// systems of a fit; where the two least eigenvalues are close, Jacobi takes over.
+const int kIterations = 12;
+const double kSettled = 1e-28;  // squared change of the unit vector in one iteration
+// The shift, in units of the trace, that keeps the factorisation positive definite when
+// the least eigenvalue is zero or below the rounding of A.
+const double kShift = 1e-12;
+
+// Cyclic Jacobi rotations to convergence: slow, but accurate for any gap.
+void jacobiLeastEigenvector(double A[81], double v[9]) {
   double V[81] = {0};
   for (int k = 0; k < 9; ++k) V[10 * k] = 1;
   for (int sweep = 0; sweep < 30; ++sweep) {
@@ -72,6 +83,65 @@ void leastEigenvector(double A[81], double v[9]) {
   for (int k = 1; k < 9; ++k)
     if (A[10 * k] < A[10 * least]) least = k;
   for (int k = 0; k < 9; ++k) v[k] = V[9 * k + least];
+}
+
+// Solves L * L' * x = b in place for the lower Cholesky factor L (row-major, 9-by-9).
+void solveCholesky(const double L[81], double x[9]) {
+  for (int r = 0; r < 9; ++r) {
+    double sum = x[r];
+    for (int c = 0; c < r; ++c) sum -= L[9 * r + c] * x[c];
+    x[r] = sum / L[10 * r];
+  }
+  for (int r = 8; r >= 0; --r) {
+    double sum = x[r];
+    for (int c = r + 1; c < 9; ++c) sum -= L[9 * c + r] * x[c];
+    x[r] = sum / L[10 * r];
+  }
+}
+
+}  // namespace
+
+void leastEigenvector(double A[81], double v[9]) {
+  // Inverse iteration on A + shift * I, factorised once (Cholesky): a few hundred
+  // operations a step, where Jacobi sweeps to convergence take tens of thousands.
+  double copy[81];
+  for (int k = 0; k < 81; ++k) copy[k] = A[k];
+  double trace = 0;
+  for (int k = 0; k < 9; ++k) trace += A[10 * k];
+  double shift = kShift * trace;
+  double *L = A;  // the lower triangle is overwritten by the factor
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c <= r; ++c) {
+      double sum = A[9 * r + c] + (r == c ? shift : 0);
+      for (int k = 0; k < c; ++k) sum -= L[9 * r + k] * L[9 * c + k];
+      if (r == c)
+        L[10 * r] = sqrt(sum > 0 ? sum : shift > 0 ? shift : 1e-300);
+      else
+        L[9 * r + c] = sum / L[10 * c];
+    }
+  }
+  // The start: the unit vector of the least pivot, nearest the null direction.
+  int least = 0;
+  for (int k = 1; k < 9; ++k)
+    if (L[10 * k] < L[10 * least]) least = k;
+  double x[9] = {0};
+  x[least] = 1;
+  for (int k = 0; k < 9; ++k) v[k] = x[k];
+  for (int it = 0; it < kIterations; ++it) {
+    solveCholesky(L, x);
+    double norm = 0;
+    for (int k = 0; k < 9; ++k) norm += x[k] * x[k];
+    norm = sqrt(norm);
+    if (!(norm > 0) || !isfinite(norm)) break;
+    double inverse = 1 / norm, change = 0;
+    for (int k = 0; k < 9; ++k) {
+      x[k] *= inverse;
+      change += (x[k] - v[k]) * (x[k] - v[k]);
+      v[k] = x[k];
+    }
+    if (change < kSettled) return;
+  }
+  jacobiLeastEigenvector(copy, v);
 }
 
 bool solveNormalMatrix(const double M[81], double Fn[9]) {

@@ -20,9 +20,10 @@ void flushDesignRows(DesignRows &rows, double M[81]);
 // smallest singular value, unit Frobenius norm. Returns false when M is not finite.
 bool solveNormalMatrix(const double M[81], double Fn[9]);
 
-// Unit eigenvector of least eigenvalue of the symmetric 9-by-9 A (row-major, both triangles;
-// A is overwritten), by cyclic Jacobi rotations: small, allocation-free and accurate for the
-// small eigenvalues.
+// Unit eigenvector of least eigenvalue of the symmetric positive semi-definite 9-by-9 A
+// (row-major, both triangles; A is overwritten): inverse iteration on a Cholesky factor,
+// and cyclic Jacobi rotations where the two least eigenvalues are too close for it to settle
+// in a few steps. Allocation-free.
 void leastEigenvector(double A[81], double v[9]);
 
 // Nearest rank-2 matrix in the Frobenius norm (smallest singular value set to 0).

@@ -8,6 +8,7 @@
 #include "localoptimisation.h"
 #include "matrix3.h"
 #include "normalisation.h"
+#include "orientation.h"
 #include "random.h"
 #include "rank2refinement.h"
 #include "sampsonerrors.h"
@@ -220,6 +221,10 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   Best best;
   best.cost = static_cast<double>(M) * threshold2;  // a model with no inliers
   best.inliers = 0;
+  // Local optimisation starts from every candidate better than all candidates before it,
+  // not only from one better than the optimised best: that one is rarely beaten by a raw
+  // candidate, and the first basin found would keep it.
+  Best minimal = best;
   Sprt sprt{kInitialEpsilon, kInitialDelta, 0, 0, 0, false};
   updateSprt(sprt, kModelCost, kModelsPerSample);
   double deltaSum = 0;
@@ -235,11 +240,13 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
     drawSample(P, M, T, random, U7);
     int n = sevenPointCandidates(U7, candidates);
     for (int c = 0; c < n; ++c) {
+      // Once a model stands, candidates that no cameras could give are not scored.
+      if (best.inliers >= 8 && !consistentlyOriented(U7, candidates[c])) continue;
       ++report.models;
       double candidate[9];
       toPixels(T, candidates[c], candidate);
       ptrdiff_t start = randomBelow(random, M);
-      Verification v = verifyModel(candidate, P, M, start, threshold2, best.cost,
+      Verification v = verifyModel(candidate, P, M, start, threshold2, minimal.cost,
                                    sprt.enabled ? &sprt : nullptr);
       if (v.rejectedBySprt) {
         // The inlier ratio of rejected models estimates delta; a drift of 10 % updates A.
@@ -251,8 +258,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
           updateSprt(sprt, kModelCost, kModelsPerSample);
         }
       }
-      Best found = best;
-      if (!keepIfBetter(found, candidate, v)) continue;
+      if (!keepIfBetter(minimal, candidate, v)) continue;
+      Best found = minimal;
 
       // A plane-degenerate sample: try the F of plane and parallax against it.
       double H[9];
@@ -264,6 +271,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
       }
       ++report.localOptimisations;
       optimiseLocally(P, M, T, threshold2, found);
+      if (!(found.cost < best.cost)) continue;
 
       probeForPlane(P, M, T, options.threshold, random, work, found, report);
 

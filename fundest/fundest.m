@@ -29,9 +29,13 @@
 %   How: both point sets are normalised (Hartley); random samples of seven are solved by
 %   the seven-point method (KRONROWS, the 7-by-9 null space by elimination, PENCILDET and
 %   CUBSOLVE); each candidate is scored by the truncated Sampson cost (MSAC, EPIERR's
-%   arithmetic) in random order, abandoned early by a sequential probability ratio test;
-%   every new best model is refined by reweighted eight-point fits and sets the number of
-%   samples still needed; samples with five or more points on one plane are detected and
+%   arithmetic) in random order, abandoned early by a sequential probability ratio test,
+%   once a model stands only candidates that satisfy the oriented epipolar constraint on
+%   their sample; every candidate better than all before it is optimised locally
+%   (reweighted eight-point fits, least-squares fits to inner samples of its inliers,
+%   Levenberg-Marquardt on the truncated Sampson cost), and an optimised model better than
+%   the best sets the number of samples still needed; samples with five or more points on
+%   one plane are detected and
 %   the true F is recovered from the points off that plane, and so are refined models
 %   whose own inliers show that they fit only that plane; finally F is refined by
 %   nonlinear least squares of the Sampson error over the inliers, keeping rank 2.

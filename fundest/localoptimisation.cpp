@@ -2,32 +2,51 @@
 
 #include "eightpoint.h"
 #include "matrix3.h"
+#include "rank2refinement.h"
+#include "sampsonerrors.h"
+#include "verification.h"
 
-bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
-                     double threshold2, const double *F, double *Fout) {
-  const double kWidening[] = {9, 4, 2, 1};  // the threshold of each round, in threshold2
-  ptrdiff_t n = M < limit ? M : limit;
-  double Fn[9];
-  toNormalised(T, F, Fn);
+namespace {
+
+const double kWidening[] = {9, 4, 2, 1};  // the threshold of each reweighting, in threshold2
+const int kSteps = 10;                    // Levenberg-Marquardt steps after the reweighting
+const int kInnerSamples = 10;             // inner samples of the inliers
+const int kInnerSize = 14;                // correspondences in one: twice the minimal seven
+const int kMaxInliers = 2048;             // inlier indices kept for the inner samples
+const int kInnerFirstRound = 2;           // a fit to inliers needs no wide rounds
+// Columns read at most: the optimised model picks the basin and sets the samples still
+// needed; the final refinement over all inliers gives the accuracy.
+const ptrdiff_t kColumns = 500;
+
+// Sampson error in pixels of the normalised n1, n2 under Fn, and its gradient's square.
+inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *n1,
+                              const double *n2, double &g) {
+  double l[3], m[3];
+  apply3(Fn, n2, l);
+  applyTransposed3(Fn, n1, m);
+  double e = dot3(n1, l);
+  // The Sampson denominator in pixels: the normalisation scales the gradient by s.
+  g = T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
+  return e * e / g;
+}
+
+// Rounds of the weighted eight-point method on the first n columns of P, each on those
+// within a threshold shrinking to threshold2, weighted by the Tukey weight over the Sampson
+// gradient of the previous round, so that the algebraic fit approaches the Sampson fit.
+// Fn (normalised) is refined in place; false when no round made a fit.
+bool reweightedFit(const double *P, ptrdiff_t n, const Normalisation &T, double threshold2,
+                   int firstRound, double Fn[9]) {
   bool fitted = false;
-  for (double widening : kWidening) {
-    double cut = widening * threshold2;
+  for (int round = firstRound; round < 4; ++round) {
+    double cut = kWidening[round] * threshold2;
     double normal[81] = {0};
     DesignRows rows;
     rows.count = 0;
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < n; ++i) {
-      const double *u = P + 6 * i;
-      double n1[3], n2[3];
-      normalisePoints(T, u, n1, n2);
-      double l[3], m[3];
-      apply3(Fn, n2, l);
-      applyTransposed3(Fn, n1, m);
-      double e = dot3(n1, l);
-      // The Sampson denominator in pixels: the normalisation scales the gradient by s.
-      double g =
-          T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
-      double error = e * e / g;
+      double n1[3], n2[3], g;
+      normalisePoints(T, P + 6 * i, n1, n2);
+      double error = sampsonInPixels(T, Fn, n1, n2, g);
       if (!(error < cut)) continue;
       double tukey = 1 - error / cut;
       addDesignRow(rows, normal, n1[0], n1[1], n2[0], n2[1], tukey * tukey / g);
@@ -37,7 +56,81 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
     if (used < 8 || !solveNormalMatrix(normal, Fn)) break;
     fitted = true;
   }
-  if (!fitted) return false;
-  toPixels(T, Fn, Fout);
-  return normaliseFrobenius(Fout);
+  return fitted;
+}
+
+// The plain eight-point fit (normalised) of the columns `chosen` of P.
+bool fitColumns(const double *P, const int *chosen, int count, const Normalisation &T,
+                double Fn[9]) {
+  double normal[81] = {0};
+  DesignRows rows;
+  rows.count = 0;
+  for (int k = 0; k < count; ++k) {
+    double n1[3], n2[3];
+    normalisePoints(T, P + 6 * chosen[k], n1, n2);
+    addDesignRow(rows, normal, n1[0], n1[1], n2[0], n2[1], 1);
+  }
+  flushDesignRows(rows, normal);
+  return solveNormalMatrix(normal, Fn);
+}
+
+// Truncated Sampson cost of the pixel F on the first n columns, stopped past bound.
+double subsetCost(const double *F, const double *P, ptrdiff_t n, double threshold2, double bound) {
+  Verification v = verifyModel(F, P, n, 0, threshold2, bound, nullptr);
+  return v.complete ? v.cost : INFINITY;
+}
+
+}  // namespace
+
+bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
+                     double threshold2, const double *F, double *Fout) {
+  ptrdiff_t n = M < limit ? M : limit;
+  if (n > kColumns) n = kColumns;
+  double Fn[9], best[9];
+  toNormalised(T, F, Fn);
+  if (!reweightedFit(P, n, T, threshold2, 0, Fn)) return false;
+  toPixels(T, Fn, best);
+  if (!normaliseFrobenius(best)) return false;
+  double bestCost = subsetCost(best, P, n, threshold2, INFINITY);
+
+  // Inner samples (LO-RANSAC): least-squares fits to a few of the inliers, each from a
+  // disjoint run of them (P is in random order), reach basins the reweighting from one
+  // model misses when some of its inliers are outliers. The best is reweighted in turn.
+  int inliers[kMaxInliers], count = 0;
+  double errors[64];
+  for (ptrdiff_t i = 0; i < n && count < kMaxInliers; i += 64) {
+    int block = static_cast<int>(n - i < 64 ? n - i : 64);
+    sampsonErrors(best, P + 6 * i, block, errors);
+    for (int k = 0; k < block && count < kMaxInliers; ++k)
+      if (errors[k] < threshold2) inliers[count++] = static_cast<int>(i + k);
+  }
+  double inner[9], innerCost = INFINITY;
+  for (int s = 0; s < kInnerSamples && (s + 1) * kInnerSize <= count; ++s) {
+    double Gn[9], G[9];
+    if (!fitColumns(P, inliers + s * kInnerSize, kInnerSize, T, Gn)) continue;
+    toPixels(T, Gn, G);
+    if (!normaliseFrobenius(G)) continue;
+    double cost = subsetCost(G, P, n, threshold2, innerCost);
+    if (cost < innerCost) {
+      innerCost = cost;
+      for (int e = 0; e < 9; ++e) inner[e] = G[e];
+    }
+  }
+  if (innerCost < INFINITY) {
+    toNormalised(T, inner, Fn);
+    double G[9];
+    if (reweightedFit(P, n, T, threshold2, kInnerFirstRound, Fn)) {
+      toPixels(T, Fn, G);
+      double cost = normaliseFrobenius(G) ? subsetCost(G, P, n, threshold2, bestCost) : INFINITY;
+      if (cost < bestCost) {
+        bestCost = cost;
+        for (int e = 0; e < 9; ++e) best[e] = G[e];
+      }
+    }
+  }
+
+  // Least squares of the Sampson error over the inliers, as they change with F.
+  refineRank2OnPixels(P, n, T, threshold2, kSteps, best);
+  for (int e = 0; e < 9; ++e) Fout[e] = best[e];
+  return true;
 }

@@ -1,4 +1,5 @@
-// Local optimisation of a new best model (LO-RANSAC): iteratively reweighted eight-point.
+// Local optimisation of a new best candidate (LO-RANSAC): iteratively reweighted eight-point,
+// inner samples of the inliers, and Levenberg-Marquardt on the truncated Sampson cost.
 #ifndef FUNDEST_LOCALOPTIMISATION_H
 #define FUNDEST_LOCALOPTIMISATION_H
 
@@ -9,8 +10,11 @@
 // From the pixel F, a few rounds of the weighted eight-point method on the correspondences
 // of P whose Sampson error is below a threshold shrinking to threshold2, each weighted by
 // its Tukey weight divided by the Sampson gradient of the previous round, so that the
-// algebraic fit approaches the Sampson fit. Reads at most `limit` columns of P (they are in
-// random order). Writes the result to Fout (pixels, unit norm); false when no fit was made.
+// algebraic fit approaches the Sampson fit; then least-squares fits to ten disjoint runs of
+// 14 of its inliers, the best of them reweighted likewise and kept if its truncated cost is
+// lower; then Levenberg-Marquardt steps on the truncated Sampson cost (refineRank2OnPixels).
+// Reads at most `limit` columns of P, and at most 500 (they are in random order). Writes the
+// result to Fout (pixels, unit norm); false when no fit was made.
 bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
                      double threshold2, const double *F, double *Fout);
 

@@ -41,6 +41,25 @@ Matrix3 rotation(const Eigen::Vector3d &w) {
          ((1 - cos(theta)) / (theta * theta)) * W * W;
 }
 
+// The correspondences the refinement reads, as normalised (n1x, n1y, n2x, n2y): stored so,
+// four doubles each, or normalised as they are read from 6-by-K pixel columns.
+struct StoredPoints {
+  const double *p;
+  void read(ptrdiff_t i, double n[4]) const {
+    const double *q = p + 4 * i;
+    n[0] = q[0], n[1] = q[1], n[2] = q[2], n[3] = q[3];
+  }
+};
+struct PixelPoints {
+  const double *P;
+  const Normalisation &T;
+  void read(ptrdiff_t i, double n[4]) const {
+    const double *u = P + 6 * i;
+    n[0] = T.s1 * (u[0] - T.c1x), n[1] = T.s1 * (u[1] - T.c1y);
+    n[2] = T.s2 * (u[3] - T.c2x), n[3] = T.s2 * (u[4] - T.c2y);
+  }
+};
+
 // Sampson error in pixels of one normalised correspondence under Fn: e = n1' Fn n2 over the
 // gradient, whose image parts the normalisation scales by s1 and s2.
 struct Residual {
@@ -58,11 +77,13 @@ inline Residual residual(const Matrix3 &F, const double *p, const Normalisation 
 }
 
 // The truncated cost sum(min(e^2 / g, t^2)): the correspondences past the threshold count t^2.
-double cost(const Matrix3 &F, const double *points, ptrdiff_t K, const Normalisation &T,
+template <class Points>
+double cost(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisation &T,
             double threshold2) {
-  double sum = 0, l[3], m[2];
+  double sum = 0, l[3], m[2], n[4];
   for (ptrdiff_t i = 0; i < K; ++i) {
-    Residual r = residual(F, points + 4 * i, T, l, m);
+    points.read(i, n);
+    Residual r = residual(F, n, T, l, m);
     double error = r.e * r.e / r.g;
     sum += error < threshold2 ? error : threshold2;
   }
@@ -74,7 +95,8 @@ double cost(const Matrix3 &F, const double *points, ptrdiff_t K, const Normalisa
 // Only the inliers under F (error below t^2) enter; the others have no gradient. The
 // gradients are gathered a block at a time, so that each sum of products runs over a block
 // in registers rather than updating 54 sums in memory for every correspondence.
-void normalEquations(const Matrix3 &F, const double *points, ptrdiff_t K, const Normalisation &T,
+template <class Points>
+void normalEquations(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisation &T,
                      double threshold2, Matrix9 &H, Vector9 &b) {
   const int kBlock = 32;
   double h[9][10] = {{0}};  // h[a][q], q >= a; column 9 holds b
@@ -84,8 +106,8 @@ void normalEquations(const Matrix3 &F, const double *points, ptrdiff_t K, const 
   while (i < K) {
     int count = 0;
     for (; i < K && count < kBlock; ++i) {
-      const double *p = points + 4 * i;
-      double l[3], m[2];
+      double p[4], l[3], m[2];
+      points.read(i, p);
       Residual res = residual(F, p, T, l, m);
       if (!(res.e * res.e < threshold2 * res.g)) continue;
       double root = sqrt(res.g), c = res.e / (2 * res.g * root);
@@ -140,10 +162,9 @@ Rank2 decompose(const Matrix3 &F) {
   return f;
 }
 
-}  // namespace
-
-int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
-                int iterations, double *F) {
+template <class Points>
+int refine(const Points &points, ptrdiff_t K, const Normalisation &T, double threshold2,
+           int iterations, double *F) {
   if (K < 8) return 0;
   double Fn[9];
   toNormalised(T, F, Fn);
@@ -192,4 +213,16 @@ int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, doubl
   toPixels(T, Fn, F);
   normaliseFrobenius(F);
   return steps;
+}
+
+}  // namespace
+
+int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
+                int iterations, double *F) {
+  return refine(StoredPoints{points}, K, T, threshold2, iterations, F);
+}
+
+int refineRank2OnPixels(const double *P, ptrdiff_t K, const Normalisation &T, double threshold2,
+                        int iterations, double *F) {
+  return refine(PixelPoints{P, T}, K, T, threshold2, iterations, F);
 }

@@ -17,4 +17,9 @@
 int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
                 int iterations, double *F);
 
+// The same on the first K columns of the 6-by-K pixel correspondences P (rows x1 y1 . x2 y2 .),
+// normalised by T as they are read.
+int refineRank2OnPixels(const double *P, ptrdiff_t K, const Normalisation &T, double threshold2,
+                        int iterations, double *F);
+
 #endif

@@ -9,11 +9,21 @@
 
 namespace {
 
-// Null vectors of the 7-by-9 upper-trapezoidal rows (row[r][r] the pivots), unknown column[c]
-// standing in column c: back substitution with unknown 7 or 8 set to 1 and the other to 0.
-bool backSubstitute(double *const row[7], const int column[9], double A[9], double B[9]) {
-  double *out[2] = {A, B}, inversePivot[7];
-  for (int r = 0; r < 7; ++r) inversePivot[r] = 1 / row[r][r];
+// Scales v to unit norm by one division; false when its norm is 0 or not finite.
+bool normaliseByReciprocal(double v[9]) {
+  double norm = frobeniusNorm(v);
+  if (!(norm > 0) || !isfinite(norm)) return false;
+  double inverse = 1 / norm;
+  for (int k = 0; k < 9; ++k) v[k] *= inverse;
+  return true;
+}
+
+// Null vectors of the 7-by-9 upper-trapezoidal rows (row[r][r] the pivots, inversePivot
+// their reciprocals), unknown column[c] standing in column c: back substitution with
+// unknown 7 or 8 set to 1 and the other to 0.
+bool backSubstitute(double *const row[7], const double inversePivot[7], const int column[9],
+                    double A[9], double B[9]) {
+  double *out[2] = {A, B};
   for (int free = 0; free < 2; ++free) {
     double x[9];
     x[7] = free == 0;
@@ -24,7 +34,7 @@ bool backSubstitute(double *const row[7], const int column[9], double A[9], doub
       x[r] = -sum * inversePivot[r];
     }
     for (int c = 0; c < 9; ++c) out[free][column[c]] = x[c];
-    if (!normaliseFrobenius(out[free])) return false;
+    if (!normaliseByReciprocal(out[free])) return false;
   }
   return true;
 }
@@ -38,7 +48,7 @@ const double kRankRatio = 1e-12;
 }  // namespace
 
 bool nullSpace7x9(const double *D, double A[9], double B[9]) {
-  double m[7][9], *row[7];
+  double m[7][9], *row[7], inversePivot[7];
   int column[9];
   double largest = 0;
   for (int r = 0; r < 7; ++r) {
@@ -76,13 +86,13 @@ bool nullSpace7x9(const double *D, double A[9], double B[9]) {
     double *pivot = row[pr];
     row[pr] = row[k];
     row[k] = pivot;
-    double inverse = 1 / pivot[k];
+    double inverse = inversePivot[k] = 1 / pivot[k];
     for (int r = k + 1; r < 7; ++r) {
       double f = row[r][k] * inverse;
       for (int c = k + 1; c < 9; ++c) row[r][c] -= f * pivot[c];
     }
   }
-  return backSubstitute(row, column, A, B);
+  return backSubstitute(row, inversePivot, column, A, B);
 }
 
 namespace {
@@ -111,7 +121,7 @@ int sevenPointCandidates(const double *U7, double Fs[3][9]) {
     if (!isfinite(x[k])) continue;
     double r = polishRoot(c, x[k]);
     for (int e = 0; e < 9; ++e) Fs[n][e] = A[e] + (r - 1) * B[e];
-    if (normaliseFrobenius(Fs[n])) ++n;
+    if (normaliseByReciprocal(Fs[n])) ++n;
   }
   return n;
 }

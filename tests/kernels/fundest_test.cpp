@@ -10,6 +10,7 @@
 #include "degeneracy.h"
 #include "eightpoint.h"
 #include "estimator.h"
+#include "localoptimisation.h"
 #include "matrix3.h"
 #include "normalisation.h"
 #include "paireddot.h"
@@ -243,6 +244,87 @@ TEST(PairedDot, BothPathsGiveTheStatedOrderBitForBit) {
           << "count " << count << " trial " << trial;
 #endif
     }
+}
+
+}  // namespace
+
+namespace {
+
+double truncatedCost(const double *F, const TwoViewScene &s, double threshold2) {
+  int N = static_cast<int>(s.inlier.size());
+  std::vector<double> e(N);
+  plainSampsonErrors(F, s.U.data(), N, e.data());
+  double sum = 0;
+  for (double v : e) sum += v < threshold2 ? v : threshold2;
+  return sum;
+}
+
+int inlierCount(const double *F, const TwoViewScene &s, double threshold2) {
+  int N = static_cast<int>(s.inlier.size()), count = 0;
+  std::vector<double> e(N);
+  plainSampsonErrors(F, s.U.data(), N, e.data());
+  for (double v : e) count += v < threshold2;
+  return count;
+}
+
+// From the seven-point model of seven noisy inliers, the local optimisation must reach a
+// lower MSAC cost than the true F's: a fit to the noisy inliers, not a polish of the sample.
+// The sample: the first run of seven inliers whose model keeps a third of the inliers (one
+// that a search would optimise; a model of seven ill-placed points may keep none).
+TEST(LocalOptimisation, LowersTheCostOfASevenPointModelBelowTheTrueF) {
+  const double threshold2 = 1.5 * 1.5;
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    TwoViewScene s = makeScene({400, 0.5, 0.4, 0, seed});
+    Normalisation T = hartleyNormalisation(s.U.data(), 400);
+    std::vector<int> inliers;
+    for (int i = 0; i < 400; ++i)
+      if (s.inlier[i]) inliers.push_back(i);
+    double seven[9], cost = INFINITY;
+    for (size_t run = 0; run + 7 <= inliers.size() && !(cost < INFINITY); run += 7) {
+      std::vector<int> sample(inliers.begin() + run, inliers.begin() + run + 7);
+      std::vector<double> U7 = normalisedColumns(s, T, sample);
+      double Fs[3][9];
+      int n = sevenPointCandidates(U7.data(), Fs);
+      for (int k = 0; k < n; ++k) {
+        double F[9];
+        toPixels(T, Fs[k], F);
+        normaliseFrobenius(F);
+        if (3 * inlierCount(F, s, threshold2) < static_cast<int>(inliers.size())) continue;
+        if (truncatedCost(F, s, threshold2) < cost)
+          cost = truncatedCost(F, s, threshold2), std::memcpy(seven, F, sizeof F);
+      }
+    }
+    ASSERT_LT(cost, INFINITY);
+    double optimised[9];
+    ASSERT_TRUE(locallyOptimise(s.U.data(), 400, 2000, T, threshold2, seven, optimised));
+    double after = truncatedCost(optimised, s, threshold2);
+    EXPECT_LT(after, cost) << "seed " << seed;
+    EXPECT_LT(after, truncatedCost(s.F, s, threshold2)) << "seed " << seed;
+  }
+}
+
+// The samples drawn follow the count that the inlier ratio w calls for,
+// log(1 - confidence) / log(1 - w^7): neither stopping early nor sampling on.
+TEST(Estimate, DrawsAboutTheSamplesTheInlierRatioCallsFor) {
+  const int N = 1000;
+  std::vector<double> scratch(estimatorScratchSize(N)), F(9);
+  std::vector<unsigned char> inliers(N);
+  for (double outliers : {0.3, 0.5}) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+      TwoViewScene s = makeScene({N, 0.5, outliers, 0, seed});
+      double w = 0;
+      for (bool in : s.inlier) w += in;
+      w /= N;
+      double expected = std::log(0.01) / std::log(1 - std::pow(w, 7));
+      EstimatorReport report;
+      EstimatorOptions o{1.5, 0.99, 100000, seed};
+      ASSERT_EQ(
+          estimateFundamental(s.U.data(), N, o, scratch.data(), F.data(), inliers.data(), report),
+          kEstimateFound);
+      EXPECT_GT(report.samples, 0.7 * expected) << outliers << " outliers, seed " << seed;
+      EXPECT_LT(report.samples, 1.5 * expected) << outliers << " outliers, seed " << seed;
+    }
+  }
 }
 
 }  // namespace
