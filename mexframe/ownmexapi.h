@@ -38,6 +38,9 @@ mxArray *mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity complexi
 // Beyond the double matrices: option strings, logical and struct results, and scratch
 // memory that the host frees itself when a call ends in an error.
 bool mxIsChar(const mxArray *array);
+// The class name of an array as the host spells it: "double", "single", "int32", "char",
+// "logical", "cell", "struct", ...
+const char *mxGetClassName(const mxArray *array);
 // Copies a char array's text, NUL-terminated, into buffer; returns nonzero when it does not
 // fit in length bytes (the copy is then cut short) or the array is not char.
 int mxGetString(const mxArray *array, char *buffer, mwSize length);

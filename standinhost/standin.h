@@ -70,7 +70,10 @@ typedef enum {
   opMalloc,
   opCalloc,
   opFree,
-  opErrMsgIdAndTxt  // on hosts with error identifiers: all but the glnx86 form
+  opErrMsgIdAndTxt,  // on hosts with error identifiers: all but the glnx86 form
+  opGetClassName,
+  opWarnMsgTxt,
+  opWarnMsgIdAndTxt  // on hosts with identifiers, as opErrMsgIdAndTxt
 } standinOp;
 
 typedef struct {
