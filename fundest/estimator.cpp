@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "degeneracy.h"
+#include "duplicates.h"
 #include "localoptimisation.h"
 #include "matrix3.h"
 #include "normalisation.h"
@@ -32,6 +33,20 @@ const double kPlaneTolerance = 3;  // thresholds: how far off a homography a sam
 
 bool finiteColumn(const double *u) {
   return isfinite(u[0]) && isfinite(u[1]) && isfinite(u[3]) && isfinite(u[4]);
+}
+
+// Fisher-Yates, the draws of one appending each column at a random place in turn.
+void shuffleColumns(double *P, ptrdiff_t M, RandomState &random) {
+  for (ptrdiff_t k = 0; k < M; ++k) {
+    ptrdiff_t j = randomBelow(random, k + 1);
+    if (j == k) continue;
+    double *a = P + 6 * k, *b = P + 6 * j;
+    for (int r = 0; r < 6; ++r) {
+      double t = a[r];
+      a[r] = b[r];
+      b[r] = t;
+    }
+  }
 }
 
 // Samples needed to draw one all-inlier sample that the SPRT keeps with the confidence:
@@ -195,25 +210,27 @@ size_t estimatorScratchSize(ptrdiff_t N) { return 10 * static_cast<size_t>(N) + 
 EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const EstimatorOptions &options,
                                     double *scratch, double F[9], unsigned char *inliers,
                                     EstimatorReport &report) {
-  report = EstimatorReport{0, 0, 0, 0, 0, NAN};
-  double *P = scratch;             // 6 per column: the finite correspondences in random order
-  double *work = scratch + 6 * N;  // 4 per column: inliers, off-plane indices, final errors
+  report = EstimatorReport{0, 0, 0, 0, 0, NAN, 0, 0, 0, true};
+  double *P = scratch;  // 6 per column: the distinct finite correspondences in random order
+  double *work = scratch + 6 * N;  // 4 per column: duplicate table, inliers, off-plane
+                                   // indices, final errors
   RandomState random = seedRandom(options.seed);
 
-  // Finite columns only, shuffled (Fisher-Yates as they are appended), w taken as 1.
+  // Finite columns only, w taken as 1, each distinct one once, then shuffled (Fisher-Yates).
   ptrdiff_t M = 0;
   for (ptrdiff_t i = 0; i < N; ++i) {
     const double *u = U + 6 * i;
     inliers[i] = 0;
     if (!finiteColumn(u)) continue;
-    ptrdiff_t j = randomBelow(random, M + 1);
-    double *to = P + 6 * M, *from = P + 6 * j;
-    if (j != M)
-      for (int r = 0; r < 6; ++r) to[r] = from[r];
-    from[0] = u[0], from[1] = u[1], from[2] = 1, from[3] = u[3], from[4] = u[4], from[5] = 1;
-    ++M;
+    double *to = P + 6 * M++;
+    to[0] = u[0], to[1] = u[1], to[2] = 1, to[3] = u[3], to[4] = u[4], to[5] = 1;
   }
   if (M < 8) return kTooFewFinite;
+  ptrdiff_t distinct = removeDuplicates(P, M, work, 4 * static_cast<size_t>(N));
+  report.duplicates = static_cast<int>(M - distinct);
+  M = distinct;
+  if (M < 8) return kNoModel;
+  shuffleColumns(P, M, random);
 
   const Normalisation T = hartleyNormalisation(P, M);
   const double threshold2 = options.threshold * options.threshold;
@@ -234,6 +251,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
     double U7[6 * 7], candidates[3][9];
     drawSample(P, M, T, random, U7);
     int n = sevenPointCandidates(U7, candidates);
+    if (n == 0) ++report.rejectedSamples;
     for (int c = 0; c < n; ++c) {
       ++report.models;
       double candidate[9];

@@ -62,7 +62,12 @@ __attribute__((noreturn, format(printf, 2, 3))) void mexErrMsgIdAndTxt(const cha
                                                                        const char *format, ...);
 // The name the function was called by.
 const char *mexFunctionName(void);
+// As mexWarnMsgTxt, with an identifier the caller can turn the warning off by.
+__attribute__((format(printf, 2, 3))) void mexWarnMsgIdAndTxt(const char *identifier,
+                                                              const char *format, ...);
 #endif
+// Reports the message to the caller as a warning; the call goes on.
+void mexWarnMsgTxt(const char *message);
 
 // The entry points every deliverable exports.
 __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray *plhs[], int nrhs,

@@ -47,10 +47,17 @@ TEST_F(Fundest, FillsExactlyTheSlotsAskedForWithTheKernelsEstimate) {
     if (nlhs >= 3) {
       EXPECT_EQ(fieldNamesOf(call.results[2]),
                 (std::vector<std::string>{"samples", "models", "local_optimisations",
-                                          "degenerate_samples", "inliers", "median_error"}));
+                                          "degenerate_samples", "inliers", "median_error",
+                                          "rejected_samples", "duplicates", "homography_inliers",
+                                          "determined"}));
       EXPECT_EQ(scalarFieldOf(call.results[2], "samples"), report.samples);
       EXPECT_EQ(scalarFieldOf(call.results[2], "inliers"), report.inliers);
       EXPECT_EQ(scalarFieldOf(call.results[2], "median_error"), report.medianError);
+      EXPECT_EQ(scalarFieldOf(call.results[2], "rejected_samples"), report.rejectedSamples);
+      EXPECT_EQ(scalarFieldOf(call.results[2], "duplicates"), report.duplicates);
+      EXPECT_EQ(scalarFieldOf(call.results[2], "homography_inliers"), report.homographyInliers);
+      EXPECT_EQ(logicalsOf(fieldOf(call.results[2], "determined")),
+                std::vector<mxLogical>{report.determined});
     }
     destroyResults(call);
   }
@@ -78,7 +85,7 @@ TEST_F(Fundest, RaisesAnErrorWhenTheHostRunsOutOfMemoryAtAnyStep) {
     EXPECT_TRUE(call.raisedError) << "allocation " << k;
     EXPECT_EQ(call.outstandingBlocks, 0);
   }
-  for (int k = 1; k <= 9; ++k) {
+  for (int k = 1; k <= 13; ++k) {  // F, inliers, the report and its ten fields
     standinFailCreate(k);
     HostCall call = callDeliverable(fn, 3, {U});
     expectRaised(call, "fundest", "memory");
