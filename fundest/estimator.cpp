@@ -24,6 +24,7 @@ const int kSamplesWithoutCandidate = 1000;
 const double kModelCost = 200, kModelsPerSample = 2.4;
 const double kInitialDelta = 0.05, kInitialEpsilon = 0.1;
 const ptrdiff_t kLocalOptimisationLimit = 2000;  // columns of P one local optimisation reads
+const ptrdiff_t kNormalisationLimit = 1000;      // columns of P the normalisation reads
 const int kParallaxPairs = 60;
 const int kPlaneProbes = 3;       // inlier samples off any plane that clear a model
 const int kPlaneProbeLimit = 10;  // inlier samples that test one model at most
@@ -232,7 +233,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   if (M < 8) return kNoModel;
   shuffleColumns(P, M, random);
 
-  const Normalisation T = hartleyNormalisation(P, M);
+  const Normalisation T = robustNormalisation(P, M, kNormalisationLimit, work);
   const double threshold2 = options.threshold * options.threshold;
   Best best;
   best.cost = static_cast<double>(M) * threshold2;  // a model with no inliers

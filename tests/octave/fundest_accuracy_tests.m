@@ -21,34 +21,66 @@
 %!  F /= norm (F, "fro");
 %!endfunction
 
-%!function s = ifelse_plane (plane)
-%!  s = "";
-%!  if (plane)
-%!    s = ", plane-dominant";
+%!function [U, F, inlier, copies] = scene_of_kind (kind, N, seed, outliers)
+%!  ## The scene of a row of the table; copies: for kind 7, the repeated column and its
+%!  ## copies (these are left out of the error figures), else empty.
+%!  copies = [];
+%!  if (kind == 1)
+%!    [U, F, inlier] = plane_scene (N, seed);
+%!    return;
 %!  endif
+%!  [U, F, inlier] = two_view_scene (N, seed, 0.5, outliers);
+%!  out = find (! inlier);
+%!  state = local_random (1000 + seed);
+%!  [u, state] = local_random (state, 4 * numel (out));
+%!  signs = reshape (2 * (u > 0.5) - 1, 4, numel (out));
+%!  switch (kind)
+%!    case 2    # one outlier far away
+%!      U([1 2 4 5], out(1)) = 1e10;
+%!    case 3    # every outlier far away
+%!      U([1 2 4 5], out) = 1e8 * signs;
+%!    case 4
+%!      U([1 2 4 5], out(1)) = 1e100;
+%!    case 5    # every outlier at a magnitude from 1 to 1e300
+%!      u = local_random (state, 4 * numel (out));
+%!      U([1 2 4 5], out) = signs .* 10 .^ (300 * reshape (u, 4, numel (out)));
+%!    case 6    # a tenth of the correspondences far, the other outliers in the image
+%!      far = out(1:round (N / 10));
+%!      u = local_random (state, 4 * numel (far));
+%!      U([1 2 4 5], far) = signs(:, 1:numel (far)) .* 10 .^ (300 * reshape (u, 4, numel (far)));
+%!    case 7    # one inlier repeated, the copies 90 % of the inliers
+%!      first = find (inlier, 1);
+%!      copies = [first, N + (1:9 * sum (inlier))];
+%!      U(:, copies) = repmat (U(:, first), 1, numel (copies));
+%!      inlier(copies(2:end)) = false;
+%!  endswitch
 %!endfunction
 
 %!test
-%! ## N, outlier ratio, MaxSamples, plane-dominant
+%! ## N, outlier ratio, MaxSamples, kind: 0 general, 1 plane-dominant, 2 to 6 outliers far
+%! ## outside the image, 7 one correspondence repeated
 %! scenes = [50 0 1e4 0; 400 0.3 1e4 0; 2000 0.6 1e4 0; 10000 0.3 1e4 0; 10000 0.6 1e4 0;
-%!           500 0.7 1e5 0; 1000 0.3 1e4 1];
+%!           500 0.7 1e5 0; 1000 0.3 1e4 1; 500 0.1 1e4 2; 500 0.1 1e4 3; 500 0.1 1e4 4;
+%!           500 0.1 1e4 5; 1000 0.3 1e4 6; 300 0.3 1e4 7];
+%! kinds = {"", ", plane-dominant", ", one outlier at 1e10", ", outliers at +-1e8", ...
+%!          ", one outlier at 1e100", ", outliers up to 1e300", ", 10 %% far up to 1e300", ...
+%!          ", one inlier repeated (90 %% of the inliers)"};
 %! printf ("\n");
 %! for s = 1:rows (scenes)
 %!   est = zeros (1, 20); floor_ = zeros (1, 20);
 %!   for seed = 1:20
-%!     if (scenes(s, 4))
-%!       [U, F_true, truth] = plane_scene (scenes(s, 1), seed);
-%!     else
-%!       [U, F_true, truth] = two_view_scene (scenes(s, 1), seed, 0.5, scenes(s, 2));
-%!     endif
-%!     F = fundest (U, "MaxSamples", scenes(s, 3));
+%!     [U, F_true, truth, copies] = scene_of_kind (scenes(s, 4), scenes(s, 1), seed, scenes(s, 2));
+%!     [F, inliers] = fundest (U, "MaxSamples", scenes(s, 3));
 %!     est(seed) = median (sqrt (epierr (F, U(:, truth))));
 %!     floor_(seed) = median (sqrt (epierr (F_true, U(:, truth))));
+%!     if (! isempty (copies))
+%!       ## Every copy is flagged as the correspondence it repeats.
+%!       assert (all (inliers(copies) == inliers(copies(1))));
+%!     endif
 %!   endfor
-%!   printf ("N %5d, outliers %2.0f %%%s: median error %.4f px, true F %.4f px, worst seed %.2f x\n",
-%!           scenes(s, 1), 100 * scenes(s, 2), ifelse_plane (scenes(s, 4)), median (est),
-%!           median (floor_), max (est ./ floor_));
+%!   printf (["N %5d, outliers %2.0f %%" kinds{scenes(s, 4) + 1} ": median error %.4f px, " ...
+%!            "true F %.4f px, worst seed %.2f x\n"], scenes(s, 1), 100 * scenes(s, 2),
+%!           median (est), median (floor_), max (est ./ floor_));
 %!   assert (all (est <= 3));
 %!   assert (median (est) <= 1.05 * median (floor_));
 %! endfor
-
