@@ -6,6 +6,7 @@
 
 #include "degeneracy.h"
 #include "duplicates.h"
+#include "fallbackmodels.h"
 #include "localoptimisation.h"
 #include "matrix3.h"
 #include "normalisation.h"
@@ -195,6 +196,18 @@ void probeForPlane(const double *P, ptrdiff_t M, const Normalisation &T, double 
   }
 }
 
+// The model of the pool with the lowest MSAC cost among those with eight inliers or more,
+// in found; false when none has.
+bool bestFallback(const FallbackModels &pool, const double *P, ptrdiff_t M, double threshold2,
+                  Best &found) {
+  found.cost = INFINITY;
+  for (int k = 0; k < pool.count; ++k) {
+    Verification v = verifyModel(pool.F[k], P, M, 0, threshold2, found.cost, nullptr);
+    if (v.inliers >= 8) keepIfBetter(found, pool.F[k], v);
+  }
+  return found.cost < INFINITY;
+}
+
 // The sign rule: the entry of largest magnitude (the first of equals) is positive.
 void fixSign(double *F) {
   int largest = 0;
@@ -242,6 +255,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   updateSprt(sprt, kModelCost, kModelsPerSample);
   double deltaSum = 0;
   int deltaCount = 0;
+  FallbackModels fallbacks;
+  fallbacks.count = 0;
 
   double needed = options.maxSamples;
   while (report.samples < needed) {
@@ -260,6 +275,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
       ptrdiff_t start = randomBelow(random, M);
       Verification v = verifyModel(candidate, P, M, start, threshold2, best.cost,
                                    sprt.enabled ? &sprt : nullptr);
+      if (v.rejectedBySprt && best.inliers < 8) offerFallback(fallbacks, candidate, v.inliers);
       if (v.rejectedBySprt) {
         // The inlier ratio of rejected models estimates delta; a drift of 10 % updates A.
         deltaSum += static_cast<double>(v.inliers) / static_cast<double>(v.tested);
@@ -293,6 +309,15 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
           options.maxSamples,
           std::max<double>(kMinSamples, samplesNeeded(sprt.epsilon, options.confidence, sprt)));
     }
+  }
+  // No model kept: the SPRT may have turned down every candidate, those with eight inliers
+  // too. The best of the most promising is optimised as any new best model is.
+  Best found;
+  if (best.inliers < 8 && bestFallback(fallbacks, P, M, threshold2, found)) {
+    ++report.localOptimisations;
+    optimiseLocally(P, M, T, threshold2, found);
+    probeForPlane(P, M, T, options.threshold, random, work, found, report);
+    best = found;
   }
   if (best.inliers < 8) return kNoModel;
 

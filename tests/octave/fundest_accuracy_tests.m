@@ -84,3 +84,45 @@
 %!   assert (all (est <= 3));
 %!   assert (median (est) <= 1.05 * median (floor_));
 %! endfor
+
+%!test
+%! ## Data that no good model explains, where the SPRT turns down every candidate though many
+%! ## fit eight correspondences or more: fundest returns the best it found by MSAC cost, not
+%! ## "No model". Random correspondences (every seven-point candidate of them fits at least
+%! ## eight within 1.5 px), and 90 % outliers, past what the samples drawn can beat. The last
+%! ## rows: 70 % of the correspondences on one line in both images, so that most samples give
+%! ## no candidate; the report counts each of them.
+%! state = local_random (5);
+%! [u, state] = local_random (state, 4000);
+%! uniform = [640; 480; 1; 640; 480; 1] .* [reshape(u, 4, 1000)(1:2, :); ones(1, 1000);
+%!                                           reshape(u, 4, 1000)(3:4, :); ones(1, 1000)];
+%! [Us, Fs] = two_view_scene (300, 2, 0.5, 0);
+%! t = 1:700;
+%! online = [Us, [t / 2; 100 + t / 4; ones(1, 700); 50 + t / 3; 400 - t / 5; ones(1, 700)]];
+%! cases = {"random correspondences", uniform, 1e4, 0;
+%!          "90 % outliers, seed 1", two_view_scene(1000, 1, 0.5, 0.9), 1e5, 0;
+%!          "90 % outliers, seed 3", two_view_scene(1000, 3, 0.5, 0.9), 1e5, 0;
+%!          "90 % outliers, seed 5", two_view_scene(1000, 5, 0.5, 0.9), 1e5, 0;
+%!          "general scene", Us, 1e4, 0;
+%!          "70 % on one line", online, 1e4, 1};
+%! ## Every candidate of 20 samples of the random data has at least eight inliers.
+%! fits = [];
+%! for k = 1:20
+%!   Fk = seven_point (uniform(:, 7 * k + (1:7)));
+%!   for c = 1:size (Fk, 3)
+%!     fits(end + 1) = sum (epierr (Fk(:,:,c), uniform) < 1.5 ^ 2);
+%!   endfor
+%! endfor
+%! assert (min (fits) >= 8);
+%! for k = 1:rows (cases)
+%!   [name, U, most, lined] = cases{k, :};
+%!   [F, inliers, report] = fundest (U, "MaxSamples", most);
+%!   assert (sum (inliers) >= 8 && isequal (inliers, epierr (F, U) < 1.5 ^ 2), name);
+%!   assert (report.inliers, sum (inliers));
+%!   if (lined)
+%!     assert (report.rejected_samples > report.samples / 4, name);
+%!   else
+%!     assert (report.rejected_samples, 0, name);
+%!   endif
+%!   assert (report.rejected_samples <= report.samples);
+%! endfor
