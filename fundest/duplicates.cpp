@@ -5,22 +5,18 @@
 
 namespace {
 
-uint32_t mix(uint32_t h, double value) {
-  value += 0.0;  // -0 and 0 are the same coordinate
-  uint32_t words[2];
-  memcpy(words, &value, sizeof words);
-  for (uint32_t w : words) {
-    w *= 0xCC9E2D51u;
-    w = (w << 15) | (w >> 17);
-    h ^= w * 0x1B873593u;
-    h = ((h << 13) | (h >> 19)) * 5 + 0xE6546B64u;
-  }
-  return h;
-}
-
-// The finaliser spreads the bits, so that the low ones alone pick a slot.
+// One multiply per word, in two chains that run side by side; the finaliser then spreads the
+// bits, so that the low ones alone pick a slot.
 uint32_t columnHash(const double *u) {
-  uint32_t h = mix(mix(mix(mix(0, u[0]), u[1]), u[3]), u[4]);
+  const double coordinates[4] = {u[0] + 0.0, u[1] + 0.0, u[3] + 0.0, u[4] + 0.0};  // -0 is 0
+  uint32_t w[8];
+  memcpy(w, coordinates, sizeof w);
+  uint32_t a = 0, b = 0x7F4A7C15u;
+  for (int k = 0; k < 8; k += 2) {
+    a = (a ^ w[k]) * 0x9E3779B1u;
+    b = (b ^ w[k + 1]) * 0x85EBCA77u;
+  }
+  uint32_t h = a ^ ((b << 16) | (b >> 16));
   h ^= h >> 16;
   h *= 0x85EBCA6Bu;
   h ^= h >> 13;
@@ -32,29 +28,42 @@ bool sameColumn(const double *a, const double *b) {
   return a[0] == b[0] && a[1] == b[1] && a[3] == b[3] && a[4] == b[4];
 }
 
+// Slots of 32 bits, read and written through memcpy (the scratch is doubles): half the bytes of
+// a double slot, so that more of the table stays in cache.
+uint32_t slotAt(const unsigned char *table, size_t slot) {
+  uint32_t value;
+  memcpy(&value, table + 4 * slot, 4);
+  return value;
+}
+
+void setSlot(unsigned char *table, size_t slot, uint32_t value) {
+  memcpy(table + 4 * slot, &value, 4);
+}
+
 }  // namespace
 
-ptrdiff_t removeDuplicates(double *P, ptrdiff_t M, double *table, size_t tableSize) {
-  // A power of two between 2M and 4M slots (within tableSize), so that at most half are
-  // taken. A slot holds 1 + the kept column's index, 0 when empty.
+ptrdiff_t removeDuplicates(double *P, ptrdiff_t M, double *scratch, size_t scratchSize) {
+  // A power of two between 2M and 4M slots, so that at most half are taken. A slot holds 1 +
+  // the kept column's index, 0 when empty.
   size_t slots = 1;
   while (slots < 2 * static_cast<size_t>(M)) slots *= 2;
-  if (slots > tableSize) return M;  // too little scratch: keep every column
-  for (size_t k = 0; k < slots; ++k) table[k] = 0;
+  if (slots > 2 * scratchSize || static_cast<unsigned long long>(M) >= 0xFFFFFFFFull)
+    return M;  // too little scratch: keep all
+  unsigned char *table = reinterpret_cast<unsigned char *>(scratch);
+  memset(table, 0, 4 * slots);
   ptrdiff_t kept = 0;
   for (ptrdiff_t i = 0; i < M; ++i) {
     const double *u = P + 6 * i;
     size_t slot = columnHash(u) & (slots - 1);
     bool repeated = false;
-    for (; table[slot] != 0; slot = (slot + 1) & (slots - 1)) {
-      const double *seen = P + 6 * (static_cast<ptrdiff_t>(table[slot]) - 1);
-      if (sameColumn(seen, u)) {
+    for (uint32_t seen; (seen = slotAt(table, slot)) != 0; slot = (slot + 1) & (slots - 1)) {
+      if (sameColumn(P + 6 * (static_cast<ptrdiff_t>(seen) - 1), u)) {
         repeated = true;
         break;
       }
     }
     if (repeated) continue;
-    table[slot] = static_cast<double>(kept + 1);
+    setSlot(table, slot, static_cast<uint32_t>(kept + 1));
     double *to = P + 6 * kept;
     if (to != u)
       for (int r = 0; r < 6; ++r) to[r] = u[r];

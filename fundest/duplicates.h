@@ -8,8 +8,8 @@
 
 // Compacts the 6-by-M pixel correspondences P (rows x1 y1 . x2 y2 .) in place to the first
 // occurrence of each distinct (x1, y1, x2, y2), in their order, and returns how many there
-// are. table: tableSize doubles of scratch, at least 2 * M, for an open-addressing hash
-// table (expected O(M), no sorting).
-ptrdiff_t removeDuplicates(double *P, ptrdiff_t M, double *table, size_t tableSize);
+// are. scratch: scratchSize doubles, at least M, for an open-addressing hash table
+// (expected O(M), no sorting).
+ptrdiff_t removeDuplicates(double *P, ptrdiff_t M, double *scratch, size_t scratchSize);
 
 #endif

@@ -1,12 +1,14 @@
 #include "estimator.h"
 
 #include <math.h>
+#include <stdint.h>
 
 #include <algorithm>
 
 #include "degeneracy.h"
 #include "duplicates.h"
 #include "fallbackmodels.h"
+#include "homographyfit.h"
 #include "localoptimisation.h"
 #include "matrix3.h"
 #include "normalisation.h"
@@ -25,10 +27,16 @@ const int kSamplesWithoutCandidate = 1000;
 const double kModelCost = 200, kModelsPerSample = 2.4;
 const double kInitialDelta = 0.05, kInitialEpsilon = 0.1;
 const ptrdiff_t kLocalOptimisationLimit = 2000;  // columns of P one local optimisation reads
-const ptrdiff_t kNormalisationLimit = 1000;      // columns of P the normalisation reads
+const ptrdiff_t kNormalisationLimit = 500;       // columns of P the normalisation reads
 const int kParallaxPairs = 60;
-const int kPlaneProbes = 3;       // inlier samples off any plane that clear a model
-const int kPlaneProbeLimit = 10;  // inlier samples that test one model at most
+// F is not determined when one homography explains more than this share of its inliers.
+// Well below 1, for the inliers a homography cannot explain at a 2-dof error and the
+// outliers that an F free to turn about the epipole collects; well above the 80 % of the
+// inliers on one plane with which the points off it still determine F.
+const double kDeterminedRatio = 0.9;
+const ptrdiff_t kHomographyLimit = 200;  // inliers the homography's samples are scored on
+const int kPlaneProbes = 3;              // inlier samples off any plane that clear a model
+const int kPlaneProbeLimit = 10;         // inlier samples that test one model at most
 const int kRefinementSteps = 10;
 const double kRefinementBand = 4;  // in threshold2: the correspondences the refinement sees
 const double kPlaneTolerance = 3;  // thresholds: how far off a homography a sample point may be
@@ -104,17 +112,36 @@ void forEachError(const double *F, const double *U, ptrdiff_t N, Visit visit) {
   }
 }
 
-// The correspondences of P within threshold2 of F, as normalised (n1x, n1y, n2x, n2y).
+// The correspondences of P within threshold2 of F, as normalised (n1x, n1y, n2x, n2y); only
+// the first of them (in P's random order) once `limit` are found.
 ptrdiff_t collectInliers(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
-                         double threshold2, double *points) {
+                         double threshold2, double *points, ptrdiff_t limit = PTRDIFF_MAX) {
+  const ptrdiff_t kStretch = 256;
   ptrdiff_t K = 0;
-  forEachError(F, P, M, [&](ptrdiff_t i, double error) {
-    if (!(error < threshold2)) return;
-    double n1[3], n2[3], *p = points + 4 * K++;
-    normalisePoints(T, P + 6 * i, n1, n2);
-    p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
-  });
+  for (ptrdiff_t first = 0; first < M && K < limit; first += kStretch) {
+    const double *Q = P + 6 * first;
+    forEachError(F, Q, std::min(kStretch, M - first), [&](ptrdiff_t i, double error) {
+      if (!(error < threshold2) || K >= limit) return;
+      double n1[3], n2[3], *p = points + 4 * K++;
+      normalisePoints(T, Q + 6 * i, n1, n2);
+      p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
+    });
+  }
   return K;
+}
+
+// Whether F's distinct inliers determine it: the homography that explains the most of a
+// sample of them, if one explains half or more, counted on all of them.
+void checkDetermined(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
+                     double threshold2, RandomState &random, double *work,
+                     EstimatorReport &report) {
+  double H[9];
+  ptrdiff_t n = collectInliers(P, M, T, F, threshold2, work, kHomographyLimit);
+  if (!dominantHomography(work, n, T, threshold2, random, H)) return;
+  ptrdiff_t K = collectInliers(P, M, T, F, threshold2, work);
+  ptrdiff_t planar = homographyInliers(H, work, K, T, threshold2);
+  report.homographyInliers = static_cast<int>(planar);
+  report.determined = !(static_cast<double>(planar) > kDeterminedRatio * static_cast<double>(K));
 }
 
 // Fills U7 as drawSample does, with seven distinct inliers of F (error below threshold2);
@@ -329,6 +356,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.F);
   for (int e = 0; e < 9; ++e) F[e] = best.F[e];
+
+  checkDetermined(P, M, T, F, threshold2, random, work, report);
   ptrdiff_t count = 0;
   forEachError(F, U, N, [&](ptrdiff_t i, double error) {
     bool in = error < threshold2 && finiteColumn(U + 6 * i);
