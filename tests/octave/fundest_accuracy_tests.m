@@ -126,3 +126,73 @@
 %!   endif
 %!   assert (report.rejected_samples <= report.samples);
 %! endfor
+
+%!function [U, inlier] = homography_scene (N, seed, outliers, kind)
+%!  ## The scene of plane_scene with every point on the plane ("plane"), or seen by a camera
+%!  ## that only rotated ("rotation"): one homography maps all inliers.
+%!  rand ("state", seed); randn ("state", seed);
+%!  K = [800 0 320; 0 800 240; 0 0 1]; a = 0.15;
+%!  R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)]; t = [-1; 0.1; 0.05];
+%!  X = [4 * (rand (2, N) - 0.5); 4 + 4 * rand(1, N)];
+%!  if (strcmp (kind, "plane"))
+%!    X(3, :) = 6 + 0.3 * X(1, :) - 0.2 * X(2, :);
+%!  else
+%!    t(:) = 0;
+%!  endif
+%!  x1 = K * X; x2 = K * (R * X + t);
+%!  U = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+%!  U([1 2 4 5], :) += 0.5 * randn (4, N);
+%!  inlier = rand (1, N) >= outliers;
+%!  U([1 2 4 5], ! inlier) = [640; 480; 640; 480] .* rand (4, sum (! inlier));
+%!endfunction
+
+%!function text = ifelse_text (condition, yes, no)
+%!  if (condition)
+%!    text = yes;
+%!  else
+%!    text = no;
+%!  endif
+%!endfunction
+
+%!test
+%! ## Whether the inliers determine F: not where one homography explains (nearly) all of
+%! ## them, a plane or a camera that only rotated, where F is one of the family [e]x H; then
+%! ## a warning says so, which callers can turn off by its identifier (where the host takes
+%! ## identifiers: all but the glnx86 form). 80 % of the inliers on one plane still
+%! ## determine F (the accuracy table above recovers it).
+%! id = "epipolar:fundest:notDetermined";
+%! with_ids = isempty (regexp (computer (), '^i[3-6]86-', 'once'));
+%! cases = {"plane, 30 % outliers",            homography_scene(500, 1, 0.3, "plane"),    false;
+%!          "plane, 60 % outliers",            homography_scene(2000, 2, 0.6, "plane"),   false;
+%!          "rotation only, 30 % outliers",    homography_scene(500, 3, 0.3, "rotation"), false;
+%!          "rotation only, no outliers",      homography_scene(300, 4, 0, "rotation"),   false;
+%!          "general scene, 30 % outliers",    two_view_scene(500, 5, 0.5, 0.3),          true;
+%!          "general scene, 60 % outliers",    two_view_scene(2000, 6, 0.5, 0.6),         true;
+%!          "80 % of the inliers on a plane",  plane_scene(1000, 7),                      true};
+%! state = warning ();
+%! unwind_protect
+%!   for k = 1:rows (cases)
+%!     [name, U, determined] = cases{k, :};
+%!     warning ("on", id);
+%!     lastwarn ("");
+%!     [F, inliers, report] = fundest (U);
+%!     [message, identifier] = lastwarn ();
+%!     assert (report.determined, determined, name);
+%!     assert (islogical (report.determined), name);
+%!     share = report.homography_inliers / report.inliers;
+%!     assert (determined == (share <= 0.9), name);
+%!     assert (isempty (message), determined, name);
+%!     if (! determined)
+%!       assert (! isempty (strfind (message, "do not determine F")), name);
+%!       assert (identifier, ifelse_text (with_ids, id, ""), name);
+%!       if (with_ids)
+%!         warning ("off", id);
+%!         lastwarn ("");
+%!         [F2, inliers2] = fundest (U);
+%!         assert (isempty (lastwarn ()) && isequal (F2, F) && isequal (inliers2, inliers), name);
+%!       endif
+%!     endif
+%!   endfor
+%! unwind_protect_cleanup
+%!   warning (state);
+%! end_unwind_protect
