@@ -29,17 +29,18 @@ const double kInitialDelta = 0.05, kInitialEpsilon = 0.1;
 const ptrdiff_t kLocalOptimisationLimit = 2000;  // columns of P one local optimisation reads
 const ptrdiff_t kNormalisationLimit = 500;       // columns of P the normalisation reads
 const int kParallaxPairs = 60;
+const int kPlaneProbes = 3;       // inlier samples off any plane that clear a model
+const int kPlaneProbeLimit = 10;  // inlier samples that test one model at most
+const int kRefinementSteps = 10;
+const double kRefinementBand = 4;  // in threshold2: the correspondences the refinement sees
+const double kPlaneTolerance = 3;  // thresholds: how far off a homography a sample point may be
+
 // F is not determined when one homography explains more than this share of its inliers.
 // Well below 1, for the inliers a homography cannot explain at a 2-dof error and the
 // outliers that an F free to turn about the epipole collects; well above the 80 % of the
 // inliers on one plane with which the points off it still determine F.
 const double kDeterminedRatio = 0.9;
 const ptrdiff_t kHomographyLimit = 200;  // inliers the homography's samples are scored on
-const int kPlaneProbes = 3;              // inlier samples off any plane that clear a model
-const int kPlaneProbeLimit = 10;         // inlier samples that test one model at most
-const int kRefinementSteps = 10;
-const double kRefinementBand = 4;  // in threshold2: the correspondences the refinement sees
-const double kPlaneTolerance = 3;  // thresholds: how far off a homography a sample point may be
 
 bool finiteColumn(const double *u) {
   return isfinite(u[0]) && isfinite(u[1]) && isfinite(u[3]) && isfinite(u[4]);
@@ -356,7 +357,6 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.F);
   for (int e = 0; e < 9; ++e) F[e] = best.F[e];
-
   checkDetermined(P, M, T, F, threshold2, random, work, report);
   ptrdiff_t count = 0;
   forEachError(F, U, N, [&](ptrdiff_t i, double error) {
