@@ -1,10 +1,14 @@
 #include "estimator.h"
 
 #include <math.h>
+#include <stdint.h>
 
 #include <algorithm>
 
 #include "degeneracy.h"
+#include "duplicates.h"
+#include "fallbackmodels.h"
+#include "homographyfit.h"
 #include "localoptimisation.h"
 #include "matrix3.h"
 #include "normalisation.h"
@@ -24,6 +28,7 @@ const int kSamplesWithoutCandidate = 1000;
 const double kModelCost = 200, kModelsPerSample = 2.4;
 const double kInitialDelta = 0.05, kInitialEpsilon = 0.1;
 const ptrdiff_t kLocalOptimisationLimit = 2000;  // columns of P one local optimisation reads
+const ptrdiff_t kNormalisationLimit = 500;       // columns of P the normalisation reads
 const int kParallaxPairs = 60;
 const int kPlaneProbes = 3;       // inlier samples off any plane that clear a model
 const int kPlaneProbeLimit = 10;  // inlier samples that test one model at most
@@ -31,8 +36,29 @@ const int kRefinementSteps = 10;
 const double kRefinementBand = 4;  // in threshold2: the correspondences the refinement sees
 const double kPlaneTolerance = 3;  // thresholds: how far off a homography a sample point may be
 
+// F is not determined when one homography explains more than this share of its inliers.
+// Well below 1, for the inliers a homography cannot explain at a 2-dof error and the
+// outliers that an F free to turn about the epipole collects; well above the 80 % of the
+// inliers on one plane with which the points off it still determine F.
+const double kDeterminedRatio = 0.9;
+const ptrdiff_t kHomographyLimit = 200;  // inliers the homography's samples are scored on
+
 bool finiteColumn(const double *u) {
   return isfinite(u[0]) && isfinite(u[1]) && isfinite(u[3]) && isfinite(u[4]);
+}
+
+// Fisher-Yates, the draws of one appending each column at a random place in turn.
+void shuffleColumns(double *P, ptrdiff_t M, RandomState &random) {
+  for (ptrdiff_t k = 0; k < M; ++k) {
+    ptrdiff_t j = randomBelow(random, k + 1);
+    if (j == k) continue;
+    double *a = P + 6 * k, *b = P + 6 * j;
+    for (int r = 0; r < 6; ++r) {
+      double t = a[r];
+      a[r] = b[r];
+      b[r] = t;
+    }
+  }
 }
 
 // Samples needed to draw one all-inlier sample that the SPRT keeps with the confidence:
@@ -88,17 +114,36 @@ void forEachError(const double *F, const double *U, ptrdiff_t N, Visit visit) {
   }
 }
 
-// The correspondences of P within threshold2 of F, as normalised (n1x, n1y, n2x, n2y).
+// The correspondences of P within threshold2 of F, as normalised (n1x, n1y, n2x, n2y); only
+// the first of them (in P's random order) once `limit` are found.
 ptrdiff_t collectInliers(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
-                         double threshold2, double *points) {
+                         double threshold2, double *points, ptrdiff_t limit = PTRDIFF_MAX) {
+  const ptrdiff_t kStretch = 256;
   ptrdiff_t K = 0;
-  forEachError(F, P, M, [&](ptrdiff_t i, double error) {
-    if (!(error < threshold2)) return;
-    double n1[3], n2[3], *p = points + 4 * K++;
-    normalisePoints(T, P + 6 * i, n1, n2);
-    p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
-  });
+  for (ptrdiff_t first = 0; first < M && K < limit; first += kStretch) {
+    const double *Q = P + 6 * first;
+    forEachError(F, Q, std::min(kStretch, M - first), [&](ptrdiff_t i, double error) {
+      if (!(error < threshold2) || K >= limit) return;
+      double n1[3], n2[3], *p = points + 4 * K++;
+      normalisePoints(T, Q + 6 * i, n1, n2);
+      p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
+    });
+  }
   return K;
+}
+
+// Whether F's distinct inliers determine it: the homography that explains the most of a
+// sample of them, if one explains half or more, counted on all of them.
+void checkDetermined(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
+                     double threshold2, RandomState &random, double *work,
+                     EstimatorReport &report) {
+  double H[9];
+  ptrdiff_t n = collectInliers(P, M, T, F, threshold2, work, kHomographyLimit);
+  if (!dominantHomography(work, n, T, threshold2, random, H)) return;
+  ptrdiff_t K = collectInliers(P, M, T, F, threshold2, work);
+  ptrdiff_t planar = homographyInliers(H, work, K, T, threshold2);
+  report.homographyInliers = static_cast<int>(planar);
+  report.determined = !(static_cast<double>(planar) > kDeterminedRatio * static_cast<double>(K));
 }
 
 // Fills U7 as drawSample does, with seven distinct inliers of F (error below threshold2);
@@ -180,6 +225,18 @@ void probeForPlane(const double *P, ptrdiff_t M, const Normalisation &T, double 
   }
 }
 
+// The model of the pool with the lowest MSAC cost among those with eight inliers or more,
+// in found; false when none has.
+bool bestFallback(const FallbackModels &pool, const double *P, ptrdiff_t M, double threshold2,
+                  Best &found) {
+  found.cost = INFINITY;
+  for (int k = 0; k < pool.count; ++k) {
+    Verification v = verifyModel(pool.F[k], P, M, 0, threshold2, found.cost, nullptr);
+    if (v.inliers >= 8) keepIfBetter(found, pool.F[k], v);
+  }
+  return found.cost < INFINITY;
+}
+
 // The sign rule: the entry of largest magnitude (the first of equals) is positive.
 void fixSign(double *F) {
   int largest = 0;
@@ -196,27 +253,29 @@ size_t estimatorScratchSize(ptrdiff_t N) { return 10 * static_cast<size_t>(N) + 
 EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const EstimatorOptions &options,
                                     double *scratch, double F[9], unsigned char *inliers,
                                     EstimatorReport &report) {
-  report = EstimatorReport{0, 0, 0, 0, 0, NAN};
-  double *P = scratch;             // 6 per column: the finite correspondences in random order
-  double *work = scratch + 6 * N;  // 4 per column: inliers, off-plane indices, final errors
+  report = EstimatorReport{0, 0, 0, 0, 0, NAN, 0, 0, 0, true};
+  double *P = scratch;  // 6 per column: the distinct finite correspondences in random order
+  double *work = scratch + 6 * N;  // 4 per column: duplicate table, inliers, off-plane
+                                   // indices, final errors
   RandomState random = seedRandom(options.seed);
 
-  // Finite columns only, shuffled (Fisher-Yates as they are appended), w taken as 1.
+  // Finite columns only, w taken as 1, each distinct one once, then shuffled (Fisher-Yates).
   ptrdiff_t M = 0;
   for (ptrdiff_t i = 0; i < N; ++i) {
     const double *u = U + 6 * i;
     inliers[i] = 0;
     if (!finiteColumn(u)) continue;
-    ptrdiff_t j = randomBelow(random, M + 1);
-    double *to = P + 6 * M, *from = P + 6 * j;
-    if (j != M)
-      for (int r = 0; r < 6; ++r) to[r] = from[r];
-    from[0] = u[0], from[1] = u[1], from[2] = 1, from[3] = u[3], from[4] = u[4], from[5] = 1;
-    ++M;
+    double *to = P + 6 * M++;
+    to[0] = u[0], to[1] = u[1], to[2] = 1, to[3] = u[3], to[4] = u[4], to[5] = 1;
   }
   if (M < 8) return kTooFewFinite;
+  ptrdiff_t distinct = removeDuplicates(P, M, work, 4 * static_cast<size_t>(N));
+  report.duplicates = static_cast<int>(M - distinct);
+  M = distinct;
+  if (M < 8) return kNoModel;
+  shuffleColumns(P, M, random);
 
-  const Normalisation T = hartleyNormalisation(P, M);
+  const Normalisation T = robustNormalisation(P, M, kNormalisationLimit, work);
   const double threshold2 = options.threshold * options.threshold;
   Best best;
   best.cost = static_cast<double>(M) * threshold2;  // a model with no inliers
@@ -229,6 +288,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   updateSprt(sprt, kModelCost, kModelsPerSample);
   double deltaSum = 0;
   int deltaCount = 0;
+  FallbackModels fallbacks;
+  fallbacks.count = 0;
 
   double needed = options.maxSamples;
   while (report.samples < needed) {
@@ -239,6 +300,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
     double U7[6 * 7], candidates[3][9];
     drawSample(P, M, T, random, U7);
     int n = sevenPointCandidates(U7, candidates);
+    if (n == 0) ++report.rejectedSamples;
     for (int c = 0; c < n; ++c) {
       // Once a model stands, candidates that no cameras could give are not scored.
       if (best.inliers >= 8 && !consistentlyOriented(U7, candidates[c])) continue;
@@ -248,6 +310,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
       ptrdiff_t start = randomBelow(random, M);
       Verification v = verifyModel(candidate, P, M, start, threshold2, minimal.cost,
                                    sprt.enabled ? &sprt : nullptr);
+      if (v.rejectedBySprt && best.inliers < 8) offerFallback(fallbacks, candidate, v.inliers);
       if (v.rejectedBySprt) {
         // The inlier ratio of rejected models estimates delta; a drift of 10 % updates A.
         deltaSum += static_cast<double>(v.inliers) / static_cast<double>(v.tested);
@@ -283,6 +346,15 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
           std::max<double>(kMinSamples, samplesNeeded(sprt.epsilon, options.confidence, sprt)));
     }
   }
+  // No model kept: the SPRT may have turned down every candidate, those with eight inliers
+  // too. The best of the most promising is optimised as any new best model is.
+  Best found;
+  if (best.inliers < 8 && bestFallback(fallbacks, P, M, threshold2, found)) {
+    ++report.localOptimisations;
+    optimiseLocally(P, M, T, threshold2, found);
+    probeForPlane(P, M, T, options.threshold, random, work, found, report);
+    best = found;
+  }
   if (best.inliers < 8) return kNoModel;
 
   // Rank-2 refinement over the inliers, among the correspondences within a wider band so
@@ -293,6 +365,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.F);
   for (int e = 0; e < 9; ++e) F[e] = best.F[e];
+  checkDetermined(P, M, T, F, threshold2, random, work, report);
   ptrdiff_t count = 0;
   forEachError(F, U, N, [&](ptrdiff_t i, double error) {
     bool in = error < threshold2 && finiteColumn(U + 6 * i);

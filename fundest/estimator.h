@@ -21,6 +21,11 @@ struct EstimatorReport {
   int degenerateSamples;   // samples found plane-degenerate
   int inliers;             // inliers of the final F
   double medianError;      // median sqrt(Sampson error) of the final inliers, pixels
+  int rejectedSamples;     // samples that gave no candidate (rank below 7: repeated or
+                           // collinear points, or coordinates too large to solve with)
+  int duplicates;          // finite correspondences that repeat an earlier one exactly
+  int homographyInliers;   // distinct inliers of F that one homography also explains
+  bool determined;         // false when that homography explains nearly all of them
 };
 
 enum EstimatorStatus {

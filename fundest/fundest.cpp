@@ -12,23 +12,32 @@
 namespace {
 
 const char *const kReportFields[] = {
-    "samples", "models", "local_optimisations", "degenerate_samples", "inliers", "median_error"};
+    "samples",      "models",           "local_optimisations", "degenerate_samples", "inliers",
+    "median_error", "rejected_samples", "duplicates",          "homography_inliers", "determined"};
+const int kCountFields = 9;  // doubles; the last field is logical
 
 // The report goes into its slot before its fields are made, so that it is the host's, with
 // whatever it holds, should making one of them fail.
 void storeReport(const EstimatorReport &r, mxArray **slot) {
-  *slot = requireCreated(mxCreateStructMatrix(1, 1, 6, const_cast<const char **>(kReportFields)));
-  const double values[] = {static_cast<double>(r.samples),
-                           static_cast<double>(r.models),
-                           static_cast<double>(r.localOptimisations),
-                           static_cast<double>(r.degenerateSamples),
-                           static_cast<double>(r.inliers),
-                           r.medianError};
-  for (int k = 0; k < 6; ++k) {
+  *slot = requireCreated(
+      mxCreateStructMatrix(1, 1, kCountFields + 1, const_cast<const char **>(kReportFields)));
+  const double values[kCountFields] = {static_cast<double>(r.samples),
+                                       static_cast<double>(r.models),
+                                       static_cast<double>(r.localOptimisations),
+                                       static_cast<double>(r.degenerateSamples),
+                                       static_cast<double>(r.inliers),
+                                       r.medianError,
+                                       static_cast<double>(r.rejectedSamples),
+                                       static_cast<double>(r.duplicates),
+                                       static_cast<double>(r.homographyInliers)};
+  for (int k = 0; k < kCountFields; ++k) {
     mxArray *value = createResult(1, 1);
     mxGetPr(value)[0] = values[k];
     mxSetField(*slot, 0, kReportFields[k], value);
   }
+  mxArray *determined = requireCreated(mxCreateLogicalMatrix(1, 1));
+  mxGetLogicals(determined)[0] = r.determined;
+  mxSetField(*slot, 0, kReportFields[kCountFields], determined);
 }
 
 }  // namespace
@@ -73,6 +82,11 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
                "No model has 8 inliers within the threshold: the points may be degenerate (all "
                "equal or collinear) or the threshold too small.");
   }
+
+  if (!report.determined)
+    issueWarning("notDetermined",
+                 "The inliers do not determine F: one homography explains nearly all of them "
+                 "(a scene plane, or a camera that only rotated). See help fundest.");
 
   plhs[0] = createResult(3, 3);
   double *out = mxGetPr(plhs[0]);

@@ -15,6 +15,27 @@
 %                            of a model's own inliers)
 %       inliers              number of inliers
 %       median_error         median sqrt(Sampson error) of the inliers, pixels
+%       rejected_samples     samples that gave no candidate: their seven points have
+%                            rank below 7 (repeated or collinear points), or coordinates
+%                            too large to solve with; counted in samples too
+%       duplicates           correspondences that repeat an earlier one exactly (x1, y1,
+%                            x2, y2); each distinct correspondence is sampled and scored
+%                            once, and every copy gets the flag of the one it repeats
+%       homography_inliers   how many of the distinct inliers one homography explains as
+%                            well (within the threshold, its Sampson error); 0 when none
+%                            explains half of them
+%       determined           logical: false when that homography explains more than 90 %
+%                            of the distinct inliers
+%
+%   When DETERMINED is false, the inliers do not determine F: they lie on one scene plane,
+%   or the camera only rotated between the views (or moved too little for its depth), and
+%   a homography H maps them all. Every F = [e]x H then fits them as well as the true one,
+%   whatever the epipole e, and the F returned is one of them: do not recover a camera
+%   motion from it. FUNDEST then also issues the warning epipolar:fundest:notDetermined
+%   (on the glnx86 form it carries no identifier: its host has only mexWarnMsgTxt). Fit
+%   a homography to the points instead, or add correspondences off the plane or views with
+%   more translation. To silence the warning, WARNING ('off',
+%   'epipolar:fundest:notDetermined'); REPORT.DETERMINED still says it.
 %
 %   FUNDEST(U, NAME, VALUE, ...) sets options (names in any case):
 %
@@ -26,7 +47,9 @@
 %       'Seed'        whole number from 0 to 2^32 - 1 (default 0): the same data and options
 %                     give the same bits; the caller's random generator is never used
 %
-%   How: both point sets are normalised (Hartley); random samples of seven are solved by
+%   How: both point sets are normalised (each centred on its median and scaled by its
+%   median distance from it, which no few far outliers can set); exact copies of a
+%   correspondence are set aside; random samples of seven are solved by
 %   the seven-point method (KRONROWS, the 7-by-9 null space by elimination, PENCILDET and
 %   CUBSOLVE); each candidate is scored by the truncated Sampson cost (MSAC, EPIERR's
 %   arithmetic) in random order, abandoned early by a sequential probability ratio test,
@@ -38,12 +61,20 @@
 %   one plane are detected and
 %   the true F is recovered from the points off that plane, and so are refined models
 %   whose own inliers show that they fit only that plane; finally F is refined by
-%   nonlinear least squares of the Sampson error over the inliers, keeping rank 2.
-%   Correspondences with a NaN or Inf coordinate are never used and never inliers.
+%   nonlinear least squares of the Sampson error over the inliers, keeping rank 2. When
+%   the test turns down every candidate (random data, or more outliers than the samples
+%   drawn can overcome), the best of those that showed the most inliers, by the truncated
+%   cost, is optimised and returned. Last, a homography is fitted robustly to the inliers
+%   (four-point samples of a few hundred of them, a least-squares refit) to tell whether
+%   they determine F.
+%   Correspondences with a NaN or Inf coordinate are never used and never inliers; those
+%   with finite coordinates however far from the image are only outliers.
 %
-%   Errors: fewer than 8 correspondences, an unknown option or a bad value, an odd number
-%   of option arguments, and data where no model has 8 inliers (all points equal or on a
-%   line, or a threshold far below the noise).
+%   Errors: fewer than 8 correspondences, an unknown option (also a name with a NUL
+%   character in it) or a bad value (a value of another class than double is named by its
+%   class), an odd number of option arguments, and data where no candidate has 8 inliers
+%   (fewer than 8 distinct points, all points on a line, or a threshold far below the
+%   noise).
 %
 %   Example:
 %       [U, F_true, truth] = two_view_scene (1000, 1, 0.5, 0.3);   % in examples/
@@ -85,6 +116,7 @@
 %! e = median (sqrt (epierr (F, U(:, truth))));
 %! assert (e < 1.05 * median (sqrt (epierr (F_true, U(:, truth)))));
 %! assert (all (isfield (report, {"samples", "models", "local_optimisations", "degenerate_samples"})));
+%! assert (report.determined && report.duplicates == 0 && report.rejected_samples == 0);
 
 %!test
 %! ## A seed fixes every bit; the caller's generator is neither read nor changed.

@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "gateway.h"
 
@@ -24,6 +25,13 @@ Option optionNamed(const mxArray *name, char *text, mwSize size) {
   // Too long to be one of ours. Hosts differ in what they leave in text then (Octave copies
   // nothing), so the message gives the name's length rather than text.
   if (mxGetString(name, text, size) != 0) return kUnknown;
+  // A NUL inside the name ends the copy early: 'Threshold' followed by NUL and more text is
+  // another name, not Threshold.
+  if (strlen(text) != static_cast<size_t>(mxGetNumberOfElements(name))) {
+    raiseError("optionName",
+               "Unknown option: the name holds a NUL character; the options are Threshold, "
+               "Confidence, MaxSamples, Seed.");
+  }
   for (int k = 0; k < 4; ++k)
     if (sameIgnoringCase(text, kNames[k])) return static_cast<Option>(k);
   return kUnknown;
@@ -35,10 +43,17 @@ Option optionNamed(const mxArray *name, char *text, mwSize size) {
   raiseError("optionValue", message);
 }
 
-// A real or complex full double with one element; its real part.
+// A real or complex full double with one element; its real part. A value of another class
+// is told so by its class name, as the rule alone would leave the caller guessing why
+// single(1.5) is no positive scalar.
 double scalarValue(const mxArray *value, Option option, const char *rule) {
-  if (!mxIsDouble(value) || mxIsSparse(value) || mxGetNumberOfElements(value) != 1)
-    badValue(option, rule);
+  if (!mxIsDouble(value) || mxIsSparse(value)) {
+    char message[200];
+    snprintf(message, sizeof message, "%s must be %s, of class double: got %s%s.", kNames[option],
+             rule, mxIsSparse(value) ? "sparse " : "", mxGetClassName(value));
+    raiseError("optionValue", message);
+  }
+  if (mxGetNumberOfElements(value) != 1) badValue(option, rule);
   const double *parts = realParts(value);
   double real = parts[0];
   releaseRealParts(value, parts);

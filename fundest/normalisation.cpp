@@ -2,6 +2,8 @@
 
 #include <math.h>
 
+#include <algorithm>
+
 namespace {
 
 // Scale that gives the points (x, y) at stride 6 a mean distance sqrt(2) from (cx, cy).
@@ -20,6 +22,31 @@ void centroid(const double *x, ptrdiff_t M, double &cx, double &cy) {
   }
   cx = sx / static_cast<double>(M);
   cy = sy / static_cast<double>(M);
+}
+
+// The median (the upper one of an even count) of the n values in scratch, reordered.
+double median(double *values, ptrdiff_t n) {
+  std::nth_element(values, values + n / 2, values + n);
+  return values[n / 2];
+}
+
+// Median centre and the scale that gives the median distance sqrt(2), of the points (x, y)
+// at stride 6. Squared distances have the same median; a far point's may overflow to inf,
+// which still sorts as far. When half the points coincide, the largest distance sets the
+// scale instead.
+void medianCentreAndScale(const double *x, ptrdiff_t n, double *scratch, double &cx, double &cy,
+                          double &s) {
+  for (ptrdiff_t i = 0; i < n; ++i) scratch[i] = x[6 * i];
+  cx = median(scratch, n);
+  for (ptrdiff_t i = 0; i < n; ++i) scratch[i] = x[6 * i + 1];
+  cy = median(scratch, n);
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    double dx = x[6 * i] - cx, dy = x[6 * i + 1] - cy;
+    scratch[i] = dx * dx + dy * dy;
+  }
+  double d2 = median(scratch, n);
+  if (!(d2 > 0)) d2 = *std::max_element(scratch, scratch + n);
+  s = d2 > 0 && d2 < INFINITY ? sqrt(2.0 / d2) : 1;
 }
 
 // Y = Ta' * X * Tb for the normalisations Ta = [sa 0 -sa*cax; 0 sa -sa*cay; 0 0 1] and Tb,
@@ -48,6 +75,14 @@ Normalisation hartleyNormalisation(const double *P, ptrdiff_t M) {
   centroid(P + 3, M, T.c2x, T.c2y);
   T.s1 = spreadScale(P, M, T.c1x, T.c1y);
   T.s2 = spreadScale(P + 3, M, T.c2x, T.c2y);
+  return T;
+}
+
+Normalisation robustNormalisation(const double *P, ptrdiff_t M, ptrdiff_t limit, double *scratch) {
+  ptrdiff_t n = M < limit ? M : limit;
+  Normalisation T;
+  medianCentreAndScale(P, n, scratch, T.c1x, T.c1y, T.s1);
+  medianCentreAndScale(P + 3, n, scratch, T.c2x, T.c2y, T.s2);
   return T;
 }
 

@@ -21,6 +21,13 @@ inline void normalisePoints(const Normalisation &T, const double *u, double n1[3
 // From the M correspondences of the 6-by-M pixel matrix P (rows x1 y1 . x2 y2 .).
 Normalisation hartleyNormalisation(const double *P, ptrdiff_t M);
 
+// The same conditioning that no few points can set: each image's centre is the median of
+// each coordinate, and its scale puts the median distance from that centre at sqrt(2). A
+// mean is set by one far outlier, a median only by half of the points. From the first
+// min(M, limit) columns of P (a random subset when P is shuffled); scratch holds as many
+// doubles.
+Normalisation robustNormalisation(const double *P, ptrdiff_t M, ptrdiff_t limit, double *scratch);
+
 // Fn for normalised points into F for pixels: F = T1' * Fn * T2, with n = T * u.
 void toPixels(const Normalisation &T, const double *Fn, double *F);
 // The inverse: Fn = inv(T1)' * F * inv(T2).

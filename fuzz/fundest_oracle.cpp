@@ -2,6 +2,7 @@
 // known name (any case) and a fitting value, and the estimate finds a model; its F is then
 // the kernel's for the same options.
 #include <math.h>
+#include <string.h>
 #include <strings.h>
 
 #include <string>
@@ -28,6 +29,7 @@ bool readOptions(int nrhs, const mxArray *prhs[], EstimatorOptions &o) {
     char name[32];
     double v;
     if (!mxIsChar(prhs[k]) || mxGetString(prhs[k], name, sizeof name)) return false;
+    if (strlen(name) != static_cast<size_t>(elementCount(prhs[k]))) return false;  // a NUL in it
     if (!scalar(prhs[k + 1], v)) return false;
     if (!strcasecmp(name, "threshold") && v > 0 && isfinite(v))
       o.threshold = v;

@@ -10,6 +10,13 @@ void raiseError(const char *what, const char *message) {
   mexErrMsgIdAndTxt(identifier, "%s", message);
   __builtin_unreachable();  // not every host's mex.h says that it does not return
 }
+
+void issueWarning(const char *what, const char *message) {
+  const char *name = mexFunctionName();
+  char identifier[128];
+  snprintf(identifier, sizeof identifier, "epipolar:%s:%s", name ? name : "", what);
+  mexWarnMsgIdAndTxt(identifier, "%s", message);
+}
 #endif
 
 void requireArguments(int nrhs, int count, const char *message) {

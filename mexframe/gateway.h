@@ -16,6 +16,15 @@
 [[noreturn]] inline void raiseError(const char *, const char *message) { mexErrMsgTxt(message); }
 #endif
 
+// Issues the host warning with `message`; the call goes on. Where the host takes
+// identifiers, it carries epipolar:<function>:<what>, which callers can turn it off by; the
+// glnx86 form's host has only mexWarnMsgTxt.
+#if MEXFRAME_ERROR_IDENTIFIERS
+void issueWarning(const char *what, const char *message);
+#else
+inline void issueWarning(const char *, const char *message) { mexWarnMsgTxt(message); }
+#endif
+
 // At least `count` arguments were passed.
 void requireArguments(int nrhs, int count, const char *message);
 

@@ -38,6 +38,9 @@ mxArray *mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity complexi
 // Beyond the double matrices: option strings, logical and struct results, and scratch
 // memory that the host frees itself when a call ends in an error.
 bool mxIsChar(const mxArray *array);
+// The class name of an array as the host spells it: "double", "single", "int32", "char",
+// "logical", "cell", "struct", ...
+const char *mxGetClassName(const mxArray *array);
 // Copies a char array's text, NUL-terminated, into buffer; returns nonzero when it does not
 // fit in length bytes (the copy is then cut short) or the array is not char.
 int mxGetString(const mxArray *array, char *buffer, mwSize length);
@@ -59,7 +62,12 @@ __attribute__((noreturn, format(printf, 2, 3))) void mexErrMsgIdAndTxt(const cha
                                                                        const char *format, ...);
 // The name the function was called by.
 const char *mexFunctionName(void);
+// As mexWarnMsgTxt, with an identifier the caller can turn the warning off by.
+__attribute__((format(printf, 2, 3))) void mexWarnMsgIdAndTxt(const char *identifier,
+                                                              const char *format, ...);
 #endif
+// Reports the message to the caller as a warning; the call goes on.
+void mexWarnMsgTxt(const char *message);
 
 // The entry points every deliverable exports.
 __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray *plhs[], int nrhs,

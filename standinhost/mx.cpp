@@ -227,6 +227,13 @@ bool mxIsChar(const mxArray *array) {
   return array->cls == standinChar;
 }
 
+const char *mxGetClassName(const mxArray *array) {
+  record(opGetClassName, array);
+  static const char *const kNames[] = {"double", "single", "int32", "logical",
+                                       "char",   "cell",   "struct"};
+  return kNames[array->cls];
+}
+
 int mxGetString(const mxArray *array, char *buffer, mwSize length) {
   record(opGetString, array)->length = length;
   // Not even the terminating NUL fits in a buffer of no bytes: nothing is written.

@@ -70,7 +70,10 @@ typedef enum {
   opMalloc,
   opCalloc,
   opFree,
-  opErrMsgIdAndTxt  // on hosts with error identifiers: all but the glnx86 form
+  opErrMsgIdAndTxt,  // on hosts with error identifiers: all but the glnx86 form
+  opGetClassName,
+  opWarnMsgTxt,
+  opWarnMsgIdAndTxt  // on hosts with identifiers, as opErrMsgIdAndTxt
 } standinOp;
 
 typedef struct {
@@ -128,6 +131,10 @@ typedef void (*mexFunctionType)(int nlhs, mxArray *plhs[], int nrhs, const mxArr
 int standinInvoke(mexFunctionType fn, int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
 const char *standinErrorMessage(void);
 const char *standinErrorIdentifier(void);
+// The last warning of the latest call (mexWarnMsgTxt, mexWarnMsgIdAndTxt) and its identifier;
+// empty when it issued none, or when it had none.
+const char *standinWarningMessage(void);
+const char *standinWarningIdentifier(void);
 
 // The name mexFunctionName gives during the calls that follow (a copy of it, cut short past
 // 63 characters); "" until set.

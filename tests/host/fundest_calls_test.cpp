@@ -47,10 +47,17 @@ TEST_F(Fundest, FillsExactlyTheSlotsAskedForWithTheKernelsEstimate) {
     if (nlhs >= 3) {
       EXPECT_EQ(fieldNamesOf(call.results[2]),
                 (std::vector<std::string>{"samples", "models", "local_optimisations",
-                                          "degenerate_samples", "inliers", "median_error"}));
+                                          "degenerate_samples", "inliers", "median_error",
+                                          "rejected_samples", "duplicates", "homography_inliers",
+                                          "determined"}));
       EXPECT_EQ(scalarFieldOf(call.results[2], "samples"), report.samples);
       EXPECT_EQ(scalarFieldOf(call.results[2], "inliers"), report.inliers);
       EXPECT_EQ(scalarFieldOf(call.results[2], "median_error"), report.medianError);
+      EXPECT_EQ(scalarFieldOf(call.results[2], "rejected_samples"), report.rejectedSamples);
+      EXPECT_EQ(scalarFieldOf(call.results[2], "duplicates"), report.duplicates);
+      EXPECT_EQ(scalarFieldOf(call.results[2], "homography_inliers"), report.homographyInliers);
+      EXPECT_EQ(logicalsOf(fieldOf(call.results[2], "determined")),
+                std::vector<mxLogical>{report.determined});
     }
     destroyResults(call);
   }
@@ -78,7 +85,7 @@ TEST_F(Fundest, RaisesAnErrorWhenTheHostRunsOutOfMemoryAtAnyStep) {
     EXPECT_TRUE(call.raisedError) << "allocation " << k;
     EXPECT_EQ(call.outstandingBlocks, 0);
   }
-  for (int k = 1; k <= 9; ++k) {
+  for (int k = 1; k <= 13; ++k) {  // F, inliers, the report and its ten fields
     standinFailCreate(k);
     HostCall call = callDeliverable(fn, 3, {U});
     expectRaised(call, "fundest", "memory");
@@ -87,6 +94,35 @@ TEST_F(Fundest, RaisesAnErrorWhenTheHostRunsOutOfMemoryAtAnyStep) {
     for (mxArray *r : call.results) standinDestroy(r);
   }
   standinFailCreate(0);
+}
+
+// Inliers all on one plane leave F free ([e]x H fits them for any epipole e): the call still
+// gives F, with a warning that says so, under epipolar:fundest:notDetermined where the host
+// takes identifiers (the glnx86 form's has only mexWarnMsgTxt). A general scene gives none.
+TEST_F(Fundest, WarnsWhenTheInliersDoNotDetermineF) {
+  for (double onPlane : {1.0, 0.0}) {
+    TwoViewScene planar = makeScene({300, 0.5, 0.3, onPlane, 3});
+    const mxArray *V = doubleArgument(6, 300, planar.U);
+    HostCall call = callDeliverable(fn, 3, {V});
+    ASSERT_FALSE(call.raisedError) << call.message;
+    int warnings = 0;
+    for (const standinCall &c : call.log)
+      warnings += c.op == opWarnMsgTxt || c.op == opWarnMsgIdAndTxt;
+    bool determined = onPlane == 0;
+    EXPECT_EQ(warnings, determined ? 0 : 1) << "on the plane: " << onPlane;
+    EXPECT_EQ(logicalsOf(fieldOf(call.results[2], "determined")),
+              std::vector<mxLogical>{determined});
+    if (!determined) {
+      EXPECT_NE(std::string(standinWarningMessage()).find("do not determine F"), std::string::npos);
+#if defined(MEXAPI_GLNX86)
+      EXPECT_STREQ(standinWarningIdentifier(), "");
+#else
+      EXPECT_STREQ(standinWarningIdentifier(), "epipolar:fundest:notDetermined");
+#endif
+    }
+    destroyResults(call);
+    destroyArguments({V});
+  }
 }
 
 // Errors that only the data decides, after the estimator has run.

@@ -310,6 +310,47 @@ TEST(ErrorIdentifiers, AreKeptWithTheMessageAndForgottenByTheNextCall) {
 }
 #endif
 
+// Warnings: the call goes on; the last one's text (and identifier, where the host takes one)
+// is kept for the test until the next call.
+void warnsTwice(int, mxArray *[], int, const mxArray *[]) {
+  mexWarnMsgTxt("first");
+#if MEXFRAME_ERROR_IDENTIFIERS
+  mexWarnMsgIdAndTxt("epipolar:test:warned", "%d%% of %s", 7, "this");
+#else
+  mexWarnMsgTxt("7% of this");
+#endif
+}
+void warnsNot(int, mxArray *[], int, const mxArray *[]) {}
+
+TEST(Warnings, KeepTheLastOfACallAndLetItGoOn) {
+  mxArray *plhs[1] = {nullptr};
+  standinClearLog();
+  ASSERT_EQ(standinInvoke(warnsTwice, 1, plhs, 0, nullptr), 0);
+  EXPECT_STREQ(standinWarningMessage(), "7% of this");
+  ASSERT_EQ(standinLogSize(), 2);
+  EXPECT_EQ(standinLogEntry(0)->op, opWarnMsgTxt);
+#if MEXFRAME_ERROR_IDENTIFIERS
+  EXPECT_STREQ(standinWarningIdentifier(), "epipolar:test:warned");
+  EXPECT_EQ(standinLogEntry(1)->op, opWarnMsgIdAndTxt);
+#else
+  EXPECT_STREQ(standinWarningIdentifier(), "");
+#endif
+  ASSERT_EQ(standinInvoke(warnsNot, 1, plhs, 0, nullptr), 0);
+  EXPECT_STREQ(standinWarningMessage(), "");
+  EXPECT_STREQ(standinWarningIdentifier(), "");
+}
+
+TEST(ClassNames, AreTheHostsSpellings) {
+  const standinClass classes[] = {standinDouble, standinSingle, standinInt32, standinLogical,
+                                  standinChar,   standinCell,   standinStruct};
+  const char *names[] = {"double", "single", "int32", "logical", "char", "cell", "struct"};
+  for (int k = 0; k < 7; ++k) {
+    mxArray *a = standinCreate(classes[k], 1, 1, false, false, 0);
+    EXPECT_STREQ(mxGetClassName(a), names[k]);
+    standinDestroy(a);
+  }
+}
+
 // Scratch memory: what a call leaves outstanding after either ending, and an allocation that
 // the host cannot satisfy ending the call.
 

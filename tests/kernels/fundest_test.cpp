@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "degeneracy.h"
+#include "duplicates.h"
 #include "eightpoint.h"
 #include "estimator.h"
 #include "localoptimisation.h"
@@ -104,6 +105,40 @@ TEST(Degeneracy, PlaneAndParallaxRecoversTheTrueF) {
   ASSERT_TRUE(
       planeAndParallax(s.U.data(), 400, T, H, tolerance, 1.5 * 1.5, 20, random, scratch.data(), F));
   EXPECT_LT(fundamentalDistance(F, s.F), 1e-3);
+}
+
+TEST(Duplicates, KeepsTheFirstOfEachDistinctCorrespondenceInOrder) {
+  // Columns 1 and 3 repeat column 0 (-0 is 0; w is not read), column 4 differs from 0 in
+  // y2 only, column 5 repeats column 2.
+  std::vector<double> P = {0,  1, 1, 2, 3, 1,  0, 1, 1, 2, 3, 1, 5, 6, 1, 7, 8, 1,
+                           -0, 1, 7, 2, 3, -1, 0, 1, 1, 2, 4, 1, 5, 6, 1, 7, 8, 1};
+  std::vector<double> scratch(12);
+  ASSERT_EQ(removeDuplicates(P.data(), 6, scratch.data(), scratch.size()), 3);
+  const double kept[] = {0, 1, 1, 2, 3, 1, 5, 6, 1, 7, 8, 1, 0, 1, 1, 2, 4, 1};
+  EXPECT_EQ(std::vector<double>(P.begin(), P.begin() + 18), std::vector<double>(kept, kept + 18));
+  // Many distinct columns and their copies: each distinct one kept once.
+  TwoViewScene s = makeScene({500, 0.5, 0.3, 0, 9});
+  std::vector<double> doubled = s.U;
+  doubled.insert(doubled.end(), s.U.begin(), s.U.end());
+  scratch.assign(4 * 1000, 0);
+  ASSERT_EQ(removeDuplicates(doubled.data(), 1000, scratch.data(), scratch.size()), 500);
+  EXPECT_EQ(std::vector<double>(doubled.begin(), doubled.begin() + 3000), s.U);
+}
+
+TEST(Normalisation, FarOutliersMoveNeitherTheRobustCentreNorItsScale) {
+  TwoViewScene s = makeScene({400, 0.5, 0.1, 0, 10});
+  std::vector<double> scratch(400);
+  Normalisation T = robustNormalisation(s.U.data(), 400, 1000, scratch.data());
+  for (int i = 0; i < 40; ++i)  // a tenth of the points, as far as a double goes
+    for (int r : {0, 1, 3, 4}) s.U[6 * (10 * i) + r] = (i % 2 ? -1e300 : 1e300) * (1 + r);
+  Normalisation F = robustNormalisation(s.U.data(), 400, 1000, scratch.data());
+  EXPECT_NEAR(F.c1x, T.c1x, 30);
+  EXPECT_NEAR(F.c2y, T.c2y, 30);
+  EXPECT_NEAR(F.s1 / T.s1, 1, 0.2);
+  EXPECT_NEAR(F.s2 / T.s2, 1, 0.2);
+  // Hartley's mean distance, and with it the scale, is set by any such point.
+  Normalisation H = hartleyNormalisation(s.U.data(), 400);
+  EXPECT_LT(H.s1 / T.s1, 1e-200);
 }
 
 TEST(Verification, EarlyExitsStopOnlyModelsThatCannotWin) {

@@ -133,6 +133,14 @@
 %!   "fundest",   {U, "Threshold", "2"},       "Threshold must be a positive finite scalar", "optionValue";
 %!   "fundest",   {U, "Threshold", true},      "Threshold must be a positive finite scalar", "optionValue";
 %!   "fundest",   {U, "Threshold", {2}},       "Threshold must be a positive finite scalar", "optionValue";
+%!   "fundest",   {U, "Threshold", single(1.5)}, "Threshold must be a positive finite scalar \\(pixels\\), of class double: got single\\.", "optionValue";
+%!   "fundest",   {U, "Threshold", sparse(2)}, "Threshold must be .*, of class double: got sparse double\\.", "optionValue";
+%!   "fundest",   {U, "Threshold", {2}},       "Threshold must be .*, of class double: got cell\\.", "optionValue";
+%!   "fundest",   {U, "Confidence", true},     "Confidence must be .*, of class double: got logical\\.", "optionValue";
+%!   "fundest",   {U, "MaxSamples", int32(1000)}, "MaxSamples must be a whole number .*, of class double: got int32\\.", "optionValue";
+%!   "fundest",   {U, "Seed", uint8(3)},       "Seed must be a whole number .*, of class double: got uint8\\.", "optionValue";
+%!   "fundest",   {U, ["Threshold" char(0) "xyz"], 2}, "Unknown option: the name holds a NUL character", "optionName";
+%!   "fundest",   {U, ["Seed" char(0)], 2},          "Unknown option: the name holds a NUL character", "optionName";
 %!   "fundest",   {U, "Confidence", 0},        "Confidence must be a scalar between 0 and 1", "optionValue";
 %!   "fundest",   {U, "Confidence", 1},        "Confidence must be a scalar between 0 and 1", "optionValue";
 %!   "fundest",   {U, "Confidence", -0.5},     "Confidence must be a scalar between 0 and 1", "optionValue";
