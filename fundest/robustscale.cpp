@@ -58,6 +58,36 @@ int binOfRank(const ptrdiff_t *bins, ptrdiff_t rank, ptrdiff_t &before) {
   return b;
 }
 
+// Whether more of the inliers lie past three deviations than Gaussian noise puts there, from
+// one pass: the median and the count past the cut to within a bin (t / kBins), so that
+// Gaussian data costs one pass over the correspondences and no refit.
+bool heavyTail(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
+               double threshold2) {
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  ptrdiff_t bins[kBins];
+  const double width = sqrt(threshold2) / kBins;
+  ptrdiff_t n = histogram(points, K, T, Fn, threshold2, 0, width * kBins, bins);
+  if (n == 0) return false;
+  ptrdiff_t before = 0;
+  int middle = binOfRank(bins, (n - 1) / 2, before);
+  double cut = kScaleCut * kMedianToDeviation * (middle + 0.5) * width;
+  ptrdiff_t tail = 0;
+  for (int b = 0; b < kBins; ++b)
+    if (b * width >= cut) tail += bins[b];
+  return tail >= kTailCount && static_cast<double>(tail) >= kTailShare * static_cast<double>(n);
+}
+
+// The correspondences with e below cut2 under the pixel F.
+ptrdiff_t countWithin(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
+                      double cut2) {
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  ptrdiff_t count = 0;
+  for (ptrdiff_t i = 0; i < K; ++i) count += sampsonInPixels(T, Fn, points + 4 * i) < cut2;
+  return count;
+}
+
 }  // namespace
 
 double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
@@ -78,34 +108,17 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
   return kMedianToDeviation * (low + (fine + 0.5) * (width / kBins));
 }
 
-// The correspondences with e in [low2, high2) under the pixel F.
-ptrdiff_t countBetween(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
-                       double low2, double high2) {
-  double Fn[9];
-  toNormalised(T, F, Fn);
-  ptrdiff_t count = 0;
-  for (ptrdiff_t i = 0; i < K; ++i) {
-    double e = sampsonInPixels(T, Fn, points + 4 * i);
-    count += e >= low2 && e < high2;
-  }
-  return count;
-}
-
 int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
                        int iterations, double *F) {
+  if (!heavyTail(points, K, T, F, threshold2)) return 0;
   const double threshold = sqrt(threshold2);
   double cut = threshold;
   int rounds = 0;
   for (int round = 0; round < kRounds; ++round) {
-    ptrdiff_t inliers;
-    double next = kScaleCut * inlierDeviation(points, K, T, F, threshold2, &inliers);
+    double next = kScaleCut * inlierDeviation(points, K, T, F, threshold2, nullptr);
     if (!(next > 0)) break;
-    if (round == 0) {
-      ptrdiff_t tail = countBetween(points, K, T, F, next * next, threshold2);
-      if (tail < kTailCount || static_cast<double>(tail) < kTailShare * inliers) break;
-    }
     if (next > threshold) next = threshold;
-    if (countBetween(points, K, T, F, 0, next * next) < kMinInliers) break;
+    if (countWithin(points, K, T, F, next * next) < kMinInliers) break;
     bool settled = fabs(next - cut) <= kSettled * next;
     cut = next;
     if (refineRank2Tukey(points, K, T, cut * cut, iterations, F) > 0) ++rounds;
