@@ -22,7 +22,8 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
 
 // The refinement of F (pixels, in place), from the least-squares fit of the inliers among
 // the K normalised correspondences: where at least 1 % of the inliers, and 3, lie past
-// c = 3 sigma (Gaussian noise: 0.27 %), Levenberg-Marquardt steps (at most `iterations`
+// c = 3 sigma (Gaussian noise: 0.27 %; this test from one pass, the median and the count to
+// within t / 256), Levenberg-Marquardt steps (at most `iterations`
 // each round) with Tukey's biweight cut at c (at most the threshold), then sigma and c again,
 // at most three rounds. Otherwise F is left as it is. Returns the rounds that refitted F.
 int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
