@@ -15,6 +15,7 @@
 #include "orientation.h"
 #include "random.h"
 #include "rank2refinement.h"
+#include "robustscale.h"
 #include "sampsonerrors.h"
 #include "sevenpoint.h"
 #include "verification.h"
@@ -358,9 +359,10 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   if (best.inliers < 8) return kNoModel;
 
   // Rank-2 refinement over the inliers, among the correspondences within a wider band so
-  // that the inlier set may change as F moves.
+  // that the inlier set may change as F moves; then at the inliers' own noise scale.
   ptrdiff_t K = collectInliers(P, M, T, best.F, kRefinementBand * threshold2, work);
   refineRank2(work, K, T, threshold2, kRefinementSteps, best.F);
+  refineAtNoiseScale(work, K, T, threshold2, kRefinementSteps, best.F);
 
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.F);

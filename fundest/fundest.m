@@ -61,7 +61,13 @@
 %   one plane are detected and
 %   the true F is recovered from the points off that plane, and so are refined models
 %   whose own inliers show that they fit only that plane; finally F is refined by
-%   nonlinear least squares of the Sampson error over the inliers, keeping rank 2. When
+%   nonlinear least squares of the Sampson error over the inliers, keeping rank 2, and
+%   then at the inliers' own noise scale: sigma is estimated from their residuals (1.4826
+%   times the median), and where more of them lie past 3 sigma than Gaussian noise puts
+%   there (at least 1 % and 3 of them), as with real matches at a fraction of a pixel and
+%   a few wrong or moving ones out to the threshold, F is refitted with Tukey's biweight
+%   cut at 3 sigma, sigma estimated again from the new F, up to three times (Gaussian
+%   noise about a third of the threshold leaves the least-squares fit as it is). When
 %   the test turns down every candidate (random data, or more outliers than the samples
 %   drawn can overcome), the best of those that showed the most inliers, by the truncated
 %   cost, is optimised and returned. Last, a homography is fitted robustly to the inliers

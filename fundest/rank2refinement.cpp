@@ -76,28 +76,57 @@ inline Residual residual(const Matrix3 &F, const double *p, const Normalisation 
   return {e, g};
 }
 
-// The truncated cost sum(min(e^2 / g, t^2)): the correspondences past the threshold count t^2.
-template <class Points>
+// The losses of a residual r (pixels) by its error r^2. Truncated: min(r^2, t^2), its
+// least squares over the inliers. Tukey's biweight with cut c: (c^2 / 6) (1 - (1 - r^2/c^2)^3)
+// within c, c^2 / 6 past it, whose weight (1 - r^2/c^2)^2 in iteratively reweighted least
+// squares falls smoothly to 0 at c. `scale` is the square root of the weight: the factor of
+// a residual and its gradient in the normal equations.
+struct TruncatedLoss {
+  static const bool kWeighted = false;
+  double threshold2;
+  double of(double error) const { return error < threshold2 ? error : threshold2; }
+  bool within(double e, double g, double &scale) const {
+    scale = 1;
+    return e * e < threshold2 * g;
+  }
+};
+struct TukeyLoss {
+  static const bool kWeighted = true;
+  double cut2;
+  double of(double error) const {
+    if (!(error < cut2)) return cut2 / 6;
+    double u = 1 - error / cut2;
+    return cut2 / 6 * (1 - u * u * u);
+  }
+  bool within(double e, double g, double &scale) const {
+    double error = e * e / g;
+    scale = 1 - error / cut2;
+    return error < cut2;
+  }
+};
+
+// The cost: the sum of the losses of the Sampson errors e^2 / g.
+template <class Points, class Loss>
 double cost(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisation &T,
-            double threshold2) {
+            const Loss &loss) {
   double sum = 0, l[3], m[2], n[4];
   for (ptrdiff_t i = 0; i < K; ++i) {
     points.read(i, n);
     Residual r = residual(F, n, T, l, m);
-    double error = r.e * r.e / r.g;
-    sum += error < threshold2 ? error : threshold2;
+    sum += loss.of(r.e * r.e / r.g);
   }
   return sum;
 }
 
 // Gauss-Newton system in the nine entries of F: H = sum(J' J), b = sum(J' r) for the residual
 // r = e / sqrt(g), J its gradient with respect to F(k, j) at index k + 3j.
-// Only the inliers under F (error below t^2) enter; the others have no gradient. The
+// Only the correspondences within the loss's reach enter, each scaled by the root of its
+// weight; the others have no gradient. The
 // gradients are gathered a block at a time, so that each sum of products runs over a block
 // in registers rather than updating 54 sums in memory for every correspondence.
-template <class Points>
+template <class Points, class Loss>
 void normalEquations(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisation &T,
-                     double threshold2, Matrix9 &H, Vector9 &b) {
+                     const Loss &loss, Matrix9 &H, Vector9 &b) {
   const int kBlock = 32;
   double h[9][10] = {{0}};  // h[a][q], q >= a; column 9 holds b
   double J[10][kBlock];     // row 9 holds the residuals
@@ -109,7 +138,8 @@ void normalEquations(const Matrix3 &F, const Points &points, ptrdiff_t K, const 
       double p[4], l[3], m[2];
       points.read(i, p);
       Residual res = residual(F, p, T, l, m);
-      if (!(res.e * res.e < threshold2 * res.g)) continue;
+      double scale;
+      if (!loss.within(res.e, res.g, scale)) continue;
       double root = sqrt(res.g), c = res.e / (2 * res.g * root);
       // J(k + 3j) = n1_k n2_j / root - c * dg/dF(k, j) = n2_j * alpha_k - n1_k * beta_j, with
       // n1_2 = n2_2 = 1 and beta_2 = 0.
@@ -126,6 +156,8 @@ void normalEquations(const Matrix3 &F, const Points &points, ptrdiff_t K, const 
       J[7][count] = alpha1;
       J[8][count] = alpha2;
       J[9][count] = res.e / root;
+      if (Loss::kWeighted)
+        for (int a = 0; a < 10; ++a) J[a][count] *= scale;
       ++count;
     }
     for (int a = 0; a < 9; ++a)
@@ -162,8 +194,8 @@ Rank2 decompose(const Matrix3 &F) {
   return f;
 }
 
-template <class Points>
-int refine(const Points &points, ptrdiff_t K, const Normalisation &T, double threshold2,
+template <class Points, class Loss>
+int refine(const Points &points, ptrdiff_t K, const Normalisation &T, const Loss &loss,
            int iterations, double *F) {
   if (K < 8) return 0;
   double Fn[9];
@@ -171,13 +203,13 @@ int refine(const Points &points, ptrdiff_t K, const Normalisation &T, double thr
   Rank2 f = decompose(Eigen::Map<const Matrix3>(Fn));
   if (!f.U.allFinite() || !f.V.allFinite() || !isfinite(f.s)) return 0;
   Matrix3 current = f.matrix();
-  double currentCost = cost(current, points, K, T, threshold2);
+  double currentCost = cost(current, points, K, T, loss);
   double lambda = 1e-3;
   int steps = 0;
   for (int it = 0; it < iterations; ++it) {
     Matrix9 H;
     Vector9 b;
-    normalEquations(current, points, K, T, threshold2, H, b);
+    normalEquations(current, points, K, T, loss, H, b);
     Matrix97 J = parameterJacobian(f);
     // Coefficient-wise products: Eigen's blocked products could allocate.
     Matrix97 HJ = H.lazyProduct(J);
@@ -191,7 +223,7 @@ int refine(const Points &points, ptrdiff_t K, const Normalisation &T, double thr
       if (!step.allFinite()) break;
       Rank2 next{f.U * rotation(step.head<3>()), f.V * rotation(step.segment<3>(3)), f.s + step(6)};
       Matrix3 candidate = next.matrix();
-      double nextCost = cost(candidate, points, K, T, threshold2);
+      double nextCost = cost(candidate, points, K, T, loss);
       if (nextCost < currentCost) {
         improved = true;
         bool converged = currentCost - nextCost <= kConverged * currentCost;
@@ -219,10 +251,15 @@ int refine(const Points &points, ptrdiff_t K, const Normalisation &T, double thr
 
 int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
                 int iterations, double *F) {
-  return refine(StoredPoints{points}, K, T, threshold2, iterations, F);
+  return refine(StoredPoints{points}, K, T, TruncatedLoss{threshold2}, iterations, F);
 }
 
 int refineRank2OnPixels(const double *P, ptrdiff_t K, const Normalisation &T, double threshold2,
                         int iterations, double *F) {
-  return refine(PixelPoints{P, T}, K, T, threshold2, iterations, F);
+  return refine(PixelPoints{P, T}, K, T, TruncatedLoss{threshold2}, iterations, F);
+}
+
+int refineRank2Tukey(const double *points, ptrdiff_t K, const Normalisation &T, double cut2,
+                     int iterations, double *F) {
+  return refine(StoredPoints{points}, K, T, TukeyLoss{cut2}, iterations, F);
 }

@@ -22,4 +22,10 @@ int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, doubl
 int refineRank2OnPixels(const double *P, ptrdiff_t K, const Normalisation &T, double threshold2,
                         int iterations, double *F);
 
+// The same with Tukey's biweight of cut c = sqrt(cut2) pixels in place of the truncated cost:
+// a least-squares fit that weights each correspondence by (1 - r^2/c^2)^2 within c and
+// ignores those past it, reweighted at every step.
+int refineRank2Tukey(const double *points, ptrdiff_t K, const Normalisation &T, double cut2,
+                     int iterations, double *F);
+
 #endif

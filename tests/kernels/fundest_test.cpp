@@ -18,6 +18,7 @@
 #include "plainsampsonerrors.h"
 #include "random.h"
 #include "rank2refinement.h"
+#include "robustscale.h"
 #include "sevenpoint.h"
 #include "twoviewscene.h"
 #include "verification.h"
@@ -359,6 +360,98 @@ TEST(Estimate, DrawsAboutTheSamplesTheInlierRatioCallsFor) {
       EXPECT_GT(report.samples, 0.7 * expected) << outliers << " outliers, seed " << seed;
       EXPECT_LT(report.samples, 1.5 * expected) << outliers << " outliers, seed " << seed;
     }
+  }
+}
+
+// The correspondences of s normalised by T, four doubles each, as the refinements read them.
+std::vector<double> normalisedPoints(const TwoViewScene &s, const Normalisation &T) {
+  std::vector<double> points;
+  for (size_t i = 0; i < s.inlier.size(); ++i) {
+    double n1[3], n2[3];
+    normalisePoints(T, &s.U[6 * i], n1, n2);
+    points.insert(points.end(), {n1[0], n1[1], n2[0], n2[1]});
+  }
+  return points;
+}
+
+// The least-squares fit of the inliers within 1.5 px, as the estimator makes it before the
+// refinement at the noise scale: from the true F perturbed.
+void leastSquaresFit(const std::vector<double> &points, const Normalisation &T,
+                     const TwoViewScene &s, double F[9]) {
+  for (int k = 0; k < 9; ++k) F[k] = s.F[k] * (1 + 0.002 * ((k * 37) % 7 - 3));
+  enforceRank2(F);
+  ptrdiff_t K = static_cast<ptrdiff_t>(points.size() / 4);
+  ASSERT_GT(refineRank2(points.data(), K, T, 1.5 * 1.5, 30, F), 0);
+}
+
+TEST(RobustScale, DeviationIsTheMedianOfTheInliersResidualsTimes1_4826) {
+  for (double noise : {0.1, 0.3, 0.5}) {
+    TwoViewScene s = makeScene({2000, noise, 0.3, 0, 3});
+    Normalisation T = hartleyNormalisation(s.U.data(), 2000);
+    std::vector<double> points = normalisedPoints(s, T), e(2000), r;
+    plainSampsonErrors(s.F, s.U.data(), 2000, e.data());
+    for (double v : e)
+      if (v < 2.25) r.push_back(std::sqrt(v));
+    std::sort(r.begin(), r.end());
+    ptrdiff_t count;
+    double sigma = inlierDeviation(points.data(), 2000, T, s.F, 2.25, &count);
+    EXPECT_EQ(count, static_cast<ptrdiff_t>(r.size())) << noise;
+    EXPECT_NEAR(sigma, 1.4826 * r[(r.size() - 1) / 2], 4e-5) << noise;
+    EXPECT_NEAR(sigma, noise, 0.1 * noise) << noise;  // the inliers' Gaussian deviation
+  }
+}
+
+// A tight core (0.1 px) and 6 % of the matches put 0.5 to 1.3 px off the true epipolar
+// geometry, all on one side: the least-squares fit of every inlier within 1.5 px is pulled
+// towards them, the fit at the noise scale is not. Measured on the noise-free positions of
+// the core.
+TEST(RobustScale, FitsTheCoreWhereAFewInliersLieFarPastTheNoise) {
+  const int N = 400;
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    TwoViewScene s = makeScene({N, 0.1, 0, 0, seed}), exact = makeScene({N, 0, 0, 0, seed});
+    std::vector<bool> core(N, true);
+    for (int i = 0; i < N; i += 17) {
+      double *u = &s.U[6 * i];
+      double l[3], m[3], u1[3] = {u[0], u[1], 1}, u2[3] = {u[3], u[4], 1};
+      apply3(s.F, u2, l);
+      applyTransposed3(s.F, u1, m);
+      double g = std::sqrt(l[0] * l[0] + l[1] * l[1] + m[0] * m[0] + m[1] * m[1]);
+      double normal = std::hypot(m[0], m[1]), r = 0.5 + 0.8 * (i % 5) / 4;
+      // Moving x2 by d along m changes e by d |m|: the Sampson distance by d |m| / g.
+      double d = r * g / normal * (dot3(u1, l) < 0 ? -1 : 1);
+      u[3] += d * m[0] / normal, u[4] += d * m[1] / normal;
+      core[i] = false;
+    }
+    exact.inlier = core;
+    Normalisation T = hartleyNormalisation(s.U.data(), N);
+    std::vector<double> points = normalisedPoints(s, T);
+    double F[9], least[9];
+    leastSquaresFit(points, T, s, least);
+    std::memcpy(F, least, sizeof F);
+    EXPECT_GT(refineAtNoiseScale(points.data(), N, T, 2.25, 10, F), 0) << "seed " << seed;
+    double before = medianSampson(least, exact), after = medianSampson(F, exact);
+    EXPECT_LT(after, 0.7 * before) << "seed " << seed;
+    EXPECT_LT(medianSampson(F, s), medianSampson(least, s)) << "seed " << seed;  // all of it
+  }
+}
+
+// Gaussian noise, with and without uniform outliers: the inliers hold no more past three
+// deviations than the noise puts there, and the least-squares fit is the estimate, unchanged.
+TEST(RobustScale, LeavesTheLeastSquaresFitOfGaussianInliers) {
+  const SceneSetup setups[] = {{400, 0.5, 0.3, 0, 1},
+                               {2000, 0.5, 0.6, 0, 2},
+                               {10000, 0.5, 0.3, 0, 3},
+                               {1000, 0.1, 0, 0, 4},
+                               {1000, 0.3, 0, 0.8, 5}};
+  for (const SceneSetup &setup : setups) {
+    TwoViewScene s = makeScene(setup);
+    Normalisation T = hartleyNormalisation(s.U.data(), setup.N);
+    std::vector<double> points = normalisedPoints(s, T);
+    double F[9], least[9];
+    leastSquaresFit(points, T, s, least);
+    std::memcpy(F, least, sizeof F);
+    EXPECT_EQ(refineAtNoiseScale(points.data(), setup.N, T, 2.25, 10, F), 0) << setup.N;
+    EXPECT_EQ(std::memcmp(F, least, sizeof F), 0) << setup.N << " " << setup.noise;
   }
 }
 

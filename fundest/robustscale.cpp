@@ -1,0 +1,128 @@
+#include "robustscale.h"
+
+#include <math.h>
+
+#include "matrix3.h"
+#include "rank2refinement.h"
+
+namespace {
+
+// sigma = kMedianToDeviation * median |r| for r ~ N(0, sigma^2). The truncation of r at the
+// threshold is not corrected for: it moves the median by under 0.2 % where the threshold is
+// three deviations or more, and a larger sigma than that leaves the fit as it is.
+const double kMedianToDeviation = 1.4826;
+// The cut of the biweight, in deviations: at three, a core at a tenth of a pixel is fitted
+// without the matches a few tenths off it.
+const double kScaleCut = 3;
+// Gaussian residuals put 0.27 % of the inliers past three deviations. The fit changes only
+// where at least kTailShare of them, and kTailCount, lie there: then least squares is not
+// the efficient fit, and the biweight is.
+const double kTailShare = 0.01;
+const ptrdiff_t kTailCount = 3;
+const int kRounds = 3;             // fits at a new sigma, at most
+const double kSettled = 0.05;      // a change of the cut below this share ends the rounds
+const int kBins = 256;             // per histogram pass: the median to t / kBins^2
+const ptrdiff_t kMinInliers = 16;  // within the cut, for a fit of seven parameters
+
+// Sampson error in pixels of the normalised correspondence p under Fn.
+inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *p) {
+  double n1[3] = {p[0], p[1], 1}, n2[3] = {p[2], p[3], 1}, l[3], m[3];
+  apply3(Fn, n2, l);
+  applyTransposed3(Fn, n1, m);
+  double e = dot3(n1, l);
+  double g = T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
+  return e * e / g;
+}
+
+// Counts into bins[kBins] the r = sqrt(e) in [low, low + width) of the correspondences
+// with e below threshold2; the total of those below threshold2 is returned.
+ptrdiff_t histogram(const double *points, ptrdiff_t K, const Normalisation &T, const double *Fn,
+                    double threshold2, double low, double width, ptrdiff_t *bins) {
+  for (int b = 0; b < kBins; ++b) bins[b] = 0;
+  ptrdiff_t count = 0;
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    double e = sampsonInPixels(T, Fn, points + 4 * i);
+    if (!(e < threshold2)) continue;
+    ++count;
+    double at = (sqrt(e) - low) / width * kBins;
+    if (at >= 0 && at < kBins) ++bins[static_cast<int>(at)];
+  }
+  return count;
+}
+
+// The bin of bins that holds the rank-th smallest value (0-based) counted from `before`
+// values below the first bin; `before` becomes the count below the bin found.
+int binOfRank(const ptrdiff_t *bins, ptrdiff_t rank, ptrdiff_t &before) {
+  int b = 0;
+  while (b < kBins - 1 && before + bins[b] <= rank) before += bins[b++];
+  return b;
+}
+
+// Whether more of the inliers lie past three deviations than Gaussian noise puts there, from
+// one pass: the median and the count past the cut to within a bin (t / kBins), so that
+// Gaussian data costs one pass over the correspondences and no refit.
+bool heavyTail(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
+               double threshold2) {
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  ptrdiff_t bins[kBins];
+  const double width = sqrt(threshold2) / kBins;
+  ptrdiff_t n = histogram(points, K, T, Fn, threshold2, 0, width * kBins, bins);
+  if (n == 0) return false;
+  ptrdiff_t before = 0;
+  int middle = binOfRank(bins, (n - 1) / 2, before);
+  double cut = kScaleCut * kMedianToDeviation * (middle + 0.5) * width;
+  ptrdiff_t tail = 0;
+  for (int b = 0; b < kBins; ++b)
+    if (b * width >= cut) tail += bins[b];
+  return tail >= kTailCount && static_cast<double>(tail) >= kTailShare * static_cast<double>(n);
+}
+
+// The correspondences with e below cut2 under the pixel F.
+ptrdiff_t countWithin(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
+                      double cut2) {
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  ptrdiff_t count = 0;
+  for (ptrdiff_t i = 0; i < K; ++i) count += sampsonInPixels(T, Fn, points + 4 * i) < cut2;
+  return count;
+}
+
+}  // namespace
+
+double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
+                       double threshold2, ptrdiff_t *count) {
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  ptrdiff_t bins[kBins];
+  double width = sqrt(threshold2);
+  ptrdiff_t n = histogram(points, K, T, Fn, threshold2, 0, width, bins);
+  if (count) *count = n;
+  if (n == 0) return NAN;
+  ptrdiff_t rank = (n - 1) / 2, before = 0;
+  int coarse = binOfRank(bins, rank, before);
+  double low = coarse * (width / kBins);
+  width /= kBins;
+  histogram(points, K, T, Fn, threshold2, low, width, bins);
+  int fine = binOfRank(bins, rank, before);
+  return kMedianToDeviation * (low + (fine + 0.5) * (width / kBins));
+}
+
+int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
+                       int iterations, double *F) {
+  if (!heavyTail(points, K, T, F, threshold2)) return 0;
+  const double threshold = sqrt(threshold2);
+  double cut = threshold;
+  int rounds = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    double next = kScaleCut * inlierDeviation(points, K, T, F, threshold2, nullptr);
+    if (!(next > 0)) break;
+    if (next > threshold) next = threshold;
+    if (countWithin(points, K, T, F, next * next) < kMinInliers) break;
+    bool settled = fabs(next - cut) <= kSettled * next;
+    cut = next;
+    if (refineRank2Tukey(points, K, T, cut * cut, iterations, F) > 0) ++rounds;
+    if (settled) break;
+  }
+  return rounds;
+}
