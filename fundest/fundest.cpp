@@ -65,8 +65,11 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   const double *U = realParts(prhs[0]);
   double *scratch = static_cast<double *>(mxMalloc(estimatorScratchSize(n) * sizeof(double)));
   unsigned char *inliers = static_cast<unsigned char *>(mxMalloc(static_cast<size_t>(N)));
-  if (!scratch || !inliers)
+  if (!scratch || !inliers) {
+    if (scratch) mxFree(scratch);
+    if (inliers) mxFree(inliers);
     raiseError("memory", "Out of memory: the host could not give scratch space.");
+  }
   double F[9];
   EstimatorReport report;
   EstimatorStatus status = estimateFundamental(U, n, options, scratch, F, inliers, report);
@@ -83,11 +86,6 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
                "equal or collinear) or the threshold too small.");
   }
 
-  if (!report.determined)
-    issueWarning("notDetermined",
-                 "The inliers do not determine F: one homography explains nearly all of them "
-                 "(a scene plane, or a camera that only rotated). See help fundest.");
-
   plhs[0] = createResult(3, 3);
   double *out = mxGetPr(plhs[0]);
   for (int k = 0; k < 9; ++k) out[k] = F[k];
@@ -98,4 +96,9 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   }
   mxFree(inliers);
   if (nlhs >= 3) storeReport(report, &plhs[2]);
+  // Last, with nothing of ours left to free: a caller may have made the warning an error.
+  if (!report.determined)
+    issueWarning("notDetermined",
+                 "The inliers do not determine F: one homography explains nearly all of them "
+                 "(a scene plane, or a camera that only rotated). See help fundest.");
 }

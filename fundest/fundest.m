@@ -9,8 +9,9 @@
 %
 %       samples              seven-point samples drawn
 %       models               candidate models scored
-%       local_optimisations  local optimisations run (one per new best model, and one
-%                            per F tried from a plane and the points off it)
+%       local_optimisations  local optimisations run (one per candidate better than all
+%                            scored before it, and one per F tried from a plane and the
+%                            points off it)
 %       degenerate_samples   samples found plane-degenerate (drawn ones, and samples
 %                            of a model's own inliers)
 %       inliers              number of inliers
@@ -35,7 +36,8 @@
 %   (on the glnx86 form it carries no identifier: its host has only mexWarnMsgTxt). Fit
 %   a homography to the points instead, or add correspondences off the plane or views with
 %   more translation. To silence the warning, WARNING ('off',
-%   'epipolar:fundest:notDetermined'); REPORT.DETERMINED still says it.
+%   'epipolar:fundest:notDetermined'), or on the glnx86 form WARNING ('off', 'all');
+%   REPORT.DETERMINED still says it.
 %
 %   FUNDEST(U, NAME, VALUE, ...) sets options (names in any case):
 %
@@ -74,7 +76,8 @@
 %   (four-point samples of a few hundred of them, a least-squares refit) to tell whether
 %   they determine F.
 %   Correspondences with a NaN or Inf coordinate are never used and never inliers; those
-%   with finite coordinates however far from the image are only outliers.
+%   with finite coordinates however far from the image are only outliers, as long as most
+%   correspondences lie near one another (the normalisation takes medians).
 %
 %   Errors: fewer than 8 correspondences, an unknown option (also a name with a NUL
 %   character in it) or a bad value (a value of another class than double is named by its
