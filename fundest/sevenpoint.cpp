@@ -2,8 +2,11 @@
 
 #include <math.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "cubicrealroots.h"
-#include "designrows.h"
 #include "matrix3.h"
 #include "pencilcoefficients.h"
 
@@ -45,18 +48,29 @@ const double kPivotRatio = 1e-6;
 // Rank below 7: the largest remaining entry is this small beside the largest of D.
 const double kRankRatio = 1e-12;
 
-}  // namespace
+// target[c] -= f * pivot[c] for c from `from` (even) to 9: rows are padded to ten entries and
+// 16-byte aligned, so that SSE2 takes two at a time with the scalar loop's bits. Entries left
+// of the pivot column are no longer read, so starting one early changes nothing.
+inline void subtractScaled(double *target, const double *pivot, double f, int from) {
+#ifdef __SSE2__
+  __m128d scale = _mm_set1_pd(f);
+  for (int c = from; c < 10; c += 2)
+    _mm_store_pd(target + c,
+                 _mm_sub_pd(_mm_load_pd(target + c), _mm_mul_pd(scale, _mm_load_pd(pivot + c))));
+#else
+  for (int c = from; c < 10; ++c) target[c] -= f * pivot[c];
+#endif
+}
 
-bool nullSpace7x9(const double *D, double A[9], double B[9]) {
-  double m[7][9], *row[7], inversePivot[7];
+// The null space of the seven rows m (nine entries and a zero pad each), overwritten.
+bool nullSpaceOfRows(double (*m)[10], double A[9], double B[9]) {
+  double *row[7], inversePivot[7];
   int column[9];
   double largest = 0;
   for (int r = 0; r < 7; ++r) {
     row[r] = m[r];
-    for (int c = 0; c < 9; ++c) {
-      m[r][c] = D[r + 7 * c];
+    for (int c = 0; c < 9; ++c)
       if (fabs(m[r][c]) > largest) largest = fabs(m[r][c]);
-    }
   }
   for (int c = 0; c < 9; ++c) column[c] = c;
   if (!(largest > 0) || !(largest < INFINITY)) return false;  // also NaN
@@ -87,12 +101,21 @@ bool nullSpace7x9(const double *D, double A[9], double B[9]) {
     row[pr] = row[k];
     row[k] = pivot;
     double inverse = inversePivot[k] = 1 / pivot[k];
-    for (int r = k + 1; r < 7; ++r) {
-      double f = row[r][k] * inverse;
-      for (int c = k + 1; c < 9; ++c) row[r][c] -= f * pivot[c];
-    }
+    for (int r = k + 1; r < 7; ++r)
+      subtractScaled(row[r], pivot, row[r][k] * inverse, (k + 1) & ~1);
   }
   return backSubstitute(row, inversePivot, column, A, B);
+}
+
+}  // namespace
+
+bool nullSpace7x9(const double *D, double A[9], double B[9]) {
+  alignas(16) double m[7][10];
+  for (int r = 0; r < 7; ++r) {
+    for (int c = 0; c < 9; ++c) m[r][c] = D[r + 7 * c];
+    m[r][9] = 0;
+  }
+  return nullSpaceOfRows(m, A, B);
 }
 
 namespace {
@@ -110,9 +133,16 @@ double polishRoot(const double *c, double x) {
 }  // namespace
 
 int sevenPointCandidates(const double *U7, double Fs[3][9]) {
-  double D[7 * 9], A[9], B[9];
-  designRows(U7, 7, D);
-  if (!nullSpace7x9(D, A, B)) return 0;
+  // The rows of designRows (kron(n2, n1), one product per entry), built in place.
+  alignas(16) double m[7][10];
+  double A[9], B[9];
+  for (int r = 0; r < 7; ++r) {
+    const double *n1 = U7 + 6 * r, *n2 = n1 + 3;
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) m[r][3 * j + k] = n2[j] * n1[k];
+    m[r][9] = 0;
+  }
+  if (!nullSpaceOfRows(m, A, B)) return 0;
   double c[4], x[3];
   pencilCoefficients(A, B, c);
   int roots = cubicRealRoots(c, x);
