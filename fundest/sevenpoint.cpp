@@ -26,17 +26,39 @@ bool normaliseByReciprocal(double v[9]) {
 // unknown 7 or 8 set to 1 and the other to 0.
 bool backSubstitute(double *const row[7], const double inversePivot[7], const int column[9],
                     double A[9], double B[9]) {
+  double x[2][9];
+#ifdef __SSE2__
+  // A in the low lane, B in the high one: each lane the scalar loop's operations.
+  __m128d y[9];
+  y[7] = _mm_set_pd(0, 1);
+  y[8] = _mm_set_pd(1, 0);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  for (int r = 6; r >= 0; --r) {
+    const double *w = row[r];
+    __m128d sum =
+        _mm_add_pd(_mm_mul_pd(y[7], _mm_set1_pd(w[7])), _mm_mul_pd(y[8], _mm_set1_pd(w[8])));
+    for (int c = r + 1; c < 7; ++c) sum = _mm_add_pd(sum, _mm_mul_pd(_mm_set1_pd(w[c]), y[c]));
+    y[r] = _mm_mul_pd(_mm_xor_pd(sum, sign), _mm_set1_pd(inversePivot[r]));
+  }
+  for (int c = 0; c < 9; ++c) {
+    _mm_storel_pd(&x[0][c], y[c]);
+    _mm_storeh_pd(&x[1][c], y[c]);
+  }
+#else
+  for (int free = 0; free < 2; ++free) {
+    double *z = x[free];
+    z[7] = free == 0;
+    z[8] = free == 1;
+    for (int r = 6; r >= 0; --r) {
+      double sum = z[7] * row[r][7] + z[8] * row[r][8];
+      for (int c = r + 1; c < 7; ++c) sum += row[r][c] * z[c];
+      z[r] = -sum * inversePivot[r];
+    }
+  }
+#endif
   double *out[2] = {A, B};
   for (int free = 0; free < 2; ++free) {
-    double x[9];
-    x[7] = free == 0;
-    x[8] = free == 1;
-    for (int r = 6; r >= 0; --r) {
-      double sum = x[7] * row[r][7] + x[8] * row[r][8];
-      for (int c = r + 1; c < 7; ++c) sum += row[r][c] * x[c];
-      x[r] = -sum * inversePivot[r];
-    }
-    for (int c = 0; c < 9; ++c) out[free][column[c]] = x[c];
+    for (int c = 0; c < 9; ++c) out[free][column[c]] = x[free][c];
     if (!normaliseByReciprocal(out[free])) return false;
   }
   return true;
@@ -54,9 +76,26 @@ const double kRankRatio = 1e-12;
 inline void subtractScaled(double *target, const double *pivot, double f, int from) {
 #ifdef __SSE2__
   __m128d scale = _mm_set1_pd(f);
-  for (int c = from; c < 10; c += 2)
+  auto pair = [&](int c) {
     _mm_store_pd(target + c,
                  _mm_sub_pd(_mm_load_pd(target + c), _mm_mul_pd(scale, _mm_load_pd(pivot + c))));
+  };
+  switch (from) {  // each case falls through to the last pair
+    case 0:
+      pair(0);
+      [[fallthrough]];
+    case 2:
+      pair(2);
+      [[fallthrough]];
+    case 4:
+      pair(4);
+      [[fallthrough]];
+    case 6:
+      pair(6);
+      [[fallthrough]];
+    default:
+      pair(8);
+  }
 #else
   for (int c = from; c < 10; ++c) target[c] -= f * pivot[c];
 #endif
@@ -67,11 +106,26 @@ bool nullSpaceOfRows(double (*m)[10], double A[9], double B[9]) {
   double *row[7], inversePivot[7];
   int column[9];
   double largest = 0;
+#ifdef __SSE2__
+  // The largest magnitude two at a time (the pad is 0); as in the scalar loop, a NaN entry is
+  // passed over: _mm_max_pd gives its second operand when the first is a NaN.
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+  __m128d most = _mm_setzero_pd();
+  for (int r = 0; r < 7; ++r) {
+    row[r] = m[r];
+    for (int c = 0; c < 10; c += 2)
+      most = _mm_max_pd(_mm_and_pd(_mm_load_pd(m[r] + c), magnitude), most);
+  }
+  double lanes[2];
+  _mm_storeu_pd(lanes, most);
+  largest = lanes[0] > lanes[1] ? lanes[0] : lanes[1];
+#else
   for (int r = 0; r < 7; ++r) {
     row[r] = m[r];
     for (int c = 0; c < 9; ++c)
       if (fabs(m[r][c]) > largest) largest = fabs(m[r][c]);
   }
+#endif
   for (int c = 0; c < 9; ++c) column[c] = c;
   if (!(largest > 0) || !(largest < INFINITY)) return false;  // also NaN
 
