@@ -303,6 +303,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   fallbacks.count = 0;
 
   double needed = options.maxSamples;
+  bool reoptimised = false;  // the best model optimised again from itself
   while (report.samples < needed) {
     // Samples that never give a candidate mean degenerate data (all points equal, or on a
     // line): no amount of sampling will change that.
@@ -345,13 +346,24 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
         tryPlaneAndParallax(P, M, T, H, options.threshold, random, work, found);
       }
       // A sample of the best model's inliers whose candidate does not beat it lies in that
-      // model's basin, where its local optimisation would only return.
+      // model's basin, where its local optimisation would only return. The first such sample
+      // has the best model optimised once more from itself instead: the local minimum one
+      // optimisation may stop in is what the repeated ones used to leave.
       if (best.inliers >= 8 && !(found.cost < best.cost) &&
-          allWithin(best.F, P, chosen, threshold2))
-        continue;
-      ++report.localOptimisations;
-      optimiseLocally(P, M, T, threshold2, found);
-      if (!(found.cost < best.cost)) continue;
+          allWithin(best.F, P, chosen, threshold2)) {
+        double again[9];
+        if (reoptimised || !reoptimise(P, M, kLocalOptimisationLimit, T, threshold2, best.F, again))
+          continue;
+        reoptimised = true;  // counted with the optimisation it continues
+        if (!keepIfBetter(best, again, verifyModel(again, P, M, 0, threshold2, best.cost, nullptr)))
+          continue;
+        found = best;
+      } else {
+        ++report.localOptimisations;
+        optimiseLocally(P, M, T, threshold2, found);
+        if (!(found.cost < best.cost)) continue;
+        reoptimised = false;
+      }
 
       probeForPlane(P, M, T, options.threshold, random, work, found, report);
 

@@ -13,6 +13,7 @@ const int kSteps = 10;                    // Levenberg-Marquardt steps after the
 const int kInnerSamples = 10;             // inner samples of the inliers
 const int kInnerSize = 14;                // correspondences in one: twice the minimal seven
 const int kMaxInliers = 2048;             // inlier indices kept for the inner samples
+const int kInnerFirstRound = 2;           // a fit to inliers needs no wide rounds
 // Columns read at most: the optimised model picks the basin and sets the samples still
 // needed; the final refinement over all inliers gives the accuracy.
 const ptrdiff_t kColumns = 500;
@@ -34,9 +35,9 @@ inline double sampsonInPixels(const Normalisation &T, const double *Fn, const do
 // gradient of the previous round, so that the algebraic fit approaches the Sampson fit.
 // Fn (normalised) is refined in place; false when no round made a fit.
 bool reweightedFit(const double *P, ptrdiff_t n, const Normalisation &T, double threshold2,
-                   double Fn[9]) {
+                   int firstRound, double Fn[9]) {
   bool fitted = false;
-  for (int round = 0; round < 4; ++round) {
+  for (int round = firstRound; round < 4; ++round) {
     double cut = kWidening[round] * threshold2;
     double normal[81] = {0};
     DesignRows rows;
@@ -87,17 +88,14 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
   if (n > kColumns) n = kColumns;
   double Fn[9], best[9];
   toNormalised(T, F, Fn);
-  if (!reweightedFit(P, n, T, threshold2, Fn)) return false;
+  if (!reweightedFit(P, n, T, threshold2, 0, Fn)) return false;
   toPixels(T, Fn, best);
   if (!normaliseFrobenius(best)) return false;
   double bestCost = subsetCost(best, P, n, threshold2, INFINITY);
 
   // Inner samples (LO-RANSAC): least-squares fits to a few of the inliers, each from a
   // disjoint run of them (P is in random order), reach basins the reweighting from one
-  // model misses when some of its inliers are outliers. The best is reweighted in turn, from
-  // the widest round: the inliers just past the threshold that a fit to 14 of them leaves out
-  // would otherwise hold it in a local minimum that only another optimisation, from another
-  // sample of the same inliers, leaves.
+  // model misses when some of its inliers are outliers. The best is reweighted in turn.
   int inliers[kMaxInliers], count = 0;
   double errors[64];
   for (ptrdiff_t i = 0; i < n && count < kMaxInliers; i += 64) {
@@ -121,7 +119,7 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
   if (innerCost < INFINITY) {
     toNormalised(T, inner, Fn);
     double G[9];
-    if (reweightedFit(P, n, T, threshold2, Fn)) {
+    if (reweightedFit(P, n, T, threshold2, kInnerFirstRound, Fn)) {
       toPixels(T, Fn, G);
       double cost = normaliseFrobenius(G) ? subsetCost(G, P, n, threshold2, bestCost) : INFINITY;
       if (cost < bestCost) {
@@ -134,5 +132,18 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
   // Least squares of the Sampson error over the inliers, as they change with F.
   refineRank2OnPixels(P, n, T, threshold2, kSteps, best);
   for (int e = 0; e < 9; ++e) Fout[e] = best[e];
+  return true;
+}
+
+bool reoptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
+                double threshold2, const double *F, double *Fout) {
+  ptrdiff_t n = M < limit ? M : limit;
+  if (n > kColumns) n = kColumns;
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  if (!reweightedFit(P, n, T, threshold2, 0, Fn)) return false;
+  toPixels(T, Fn, Fout);
+  if (!normaliseFrobenius(Fout)) return false;
+  refineRank2OnPixels(P, n, T, threshold2, kSteps, Fout);
   return true;
 }

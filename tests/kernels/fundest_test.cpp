@@ -368,8 +368,9 @@ namespace {
 
 // Once a model stands, a sample of its own inliers only leads back to it: with few outliers
 // nearly every later sample is one, and the local optimisation runs about once in all (once
-// more where the first candidate chosen was a poor one), not once for every candidate that
-// beats the ones before it. Meanwhile every estimate still reaches the true F's accuracy.
+// more where the first candidate chosen was a poor one; the best model's one optimisation
+// again from itself is not counted), not once for every candidate that beats the ones before
+// it. Meanwhile every estimate still reaches the true F's accuracy.
 TEST(Estimate, OptimisesLocallyOnlyFromCandidatesThatCanLeadElsewhere) {
   const int N = 1000, kSeeds = 10;
   std::vector<double> scratch(estimatorScratchSize(N)), F(9);
