@@ -87,10 +87,10 @@ bool keepIfBetter(Best &best, const double *F, const Verification &v) {
   return true;
 }
 
-// Fills the 6-by-7 sample U7 with normalised coordinates of seven distinct random columns.
+// Fills the 6-by-7 sample U7 with normalised coordinates of seven distinct random columns
+// of P, the columns' indices in chosen.
 void drawSample(const double *P, ptrdiff_t M, const Normalisation &T, RandomState &random,
-                double *U7) {
-  ptrdiff_t chosen[7];
+                double *U7, ptrdiff_t chosen[7]) {
   for (int k = 0; k < 7; ++k) {
     bool repeated;
     do {
@@ -100,6 +100,16 @@ void drawSample(const double *P, ptrdiff_t M, const Normalisation &T, RandomStat
     } while (repeated);
     normalisePoints(T, P + 6 * chosen[k], U7 + 6 * k, U7 + 6 * k + 3);
   }
+}
+
+// Whether the seven columns `chosen` of P are all within threshold2 of F.
+bool allWithin(const double *F, const double *P, const ptrdiff_t chosen[7], double threshold2) {
+  for (int k = 0; k < 7; ++k) {
+    double error;
+    sampsonErrors(F, P + 6 * chosen[k], 1, &error);
+    if (!(error < threshold2)) return false;
+  }
+  return true;
 }
 
 // Calls visit(i, e_i) with the Sampson error of each column of the 6-by-N U under F, in
@@ -283,7 +293,8 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   best.inliers = 0;
   // Local optimisation starts from every candidate better than all candidates before it,
   // not only from one better than the optimised best: that one is rarely beaten by a raw
-  // candidate, and the first basin found would keep it.
+  // candidate, and the first basin found would keep it. Not from a sample of the best
+  // model's own inliers, though, unless its candidate beats that model.
   Best minimal = best;
   Sprt sprt{kInitialEpsilon, kInitialDelta, 0, 0, 0, false};
   updateSprt(sprt, kModelCost, kModelsPerSample);
@@ -293,13 +304,15 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   fallbacks.count = 0;
 
   double needed = options.maxSamples;
+  bool reoptimised = false;  // the best model optimised again from itself
   while (report.samples < needed) {
     // Samples that never give a candidate mean degenerate data (all points equal, or on a
     // line): no amount of sampling will change that.
     if (report.samples == kSamplesWithoutCandidate && report.models == 0) break;
     ++report.samples;
     double U7[6 * 7], candidates[3][9];
-    drawSample(P, M, T, random, U7);
+    ptrdiff_t chosen[7];
+    drawSample(P, M, T, random, U7, chosen);
     int n = sevenPointCandidates(U7, candidates);
     if (n == 0) ++report.rejectedSamples;
     for (int c = 0; c < n; ++c) {
@@ -333,9 +346,25 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
         ++report.localOptimisations;
         tryPlaneAndParallax(P, M, T, H, options.threshold, random, work, found);
       }
-      ++report.localOptimisations;
-      optimiseLocally(P, M, T, threshold2, found);
-      if (!(found.cost < best.cost)) continue;
+      // A sample of the best model's inliers whose candidate does not beat it lies in that
+      // model's basin, where its local optimisation would only return. The first such sample
+      // has the best model optimised once more from itself instead: the local minimum one
+      // optimisation may stop in is what the repeated ones used to leave.
+      if (best.inliers >= 8 && !(found.cost < best.cost) &&
+          allWithin(best.F, P, chosen, threshold2)) {
+        double again[9];
+        if (reoptimised || !reoptimise(P, M, kLocalOptimisationLimit, T, threshold2, best.F, again))
+          continue;
+        reoptimised = true;  // counted with the optimisation it continues
+        if (!keepIfBetter(best, again, verifyModel(again, P, M, 0, threshold2, best.cost, nullptr)))
+          continue;
+        found = best;
+      } else {
+        ++report.localOptimisations;
+        optimiseLocally(P, M, T, threshold2, found);
+        if (!(found.cost < best.cost)) continue;
+        reoptimised = false;
+      }
 
       probeForPlane(P, M, T, options.threshold, random, work, found, report);
 

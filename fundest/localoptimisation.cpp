@@ -134,3 +134,16 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
   for (int e = 0; e < 9; ++e) Fout[e] = best[e];
   return true;
 }
+
+bool reoptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
+                double threshold2, const double *F, double *Fout) {
+  ptrdiff_t n = M < limit ? M : limit;
+  if (n > kColumns) n = kColumns;
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  if (!reweightedFit(P, n, T, threshold2, 0, Fn)) return false;
+  toPixels(T, Fn, Fout);
+  if (!normaliseFrobenius(Fout)) return false;
+  refineRank2OnPixels(P, n, T, threshold2, kSteps, Fout);
+  return true;
+}

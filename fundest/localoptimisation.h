@@ -18,4 +18,11 @@
 bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
                      double threshold2, const double *F, double *Fout);
 
+// From an optimised F: the rounds of the weighted eight-point method and the
+// Levenberg-Marquardt steps again, as locallyOptimise reads them; their wide rounds take in
+// the inliers just past the threshold that held F in a local minimum. False when no fit was
+// made.
+bool reoptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
+                double threshold2, const double *F, double *Fout);
+
 #endif

@@ -456,3 +456,30 @@ TEST(RobustScale, LeavesTheLeastSquaresFitOfGaussianInliers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once a model stands, a sample of its own inliers only leads back to it: with few outliers
+// nearly every later sample is one, and the local optimisation runs about once in all (once
+// more where the first candidate chosen was a poor one; the best model's one optimisation
+// again from itself is not counted), not once for every candidate that beats the ones before
+// it. Meanwhile every estimate still reaches the true F's accuracy.
+TEST(Estimate, OptimisesLocallyOnlyFromCandidatesThatCanLeadElsewhere) {
+  const int N = 1000, kSeeds = 10;
+  std::vector<double> scratch(estimatorScratchSize(N)), F(9);
+  std::vector<unsigned char> inliers(N);
+  int optimisations = 0;
+  for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+    TwoViewScene s = makeScene({N, 0.5, 0.2, 0, seed});
+    EstimatorReport report;
+    EstimatorOptions o{1.5, 0.99, 10000, seed};
+    ASSERT_EQ(
+        estimateFundamental(s.U.data(), N, o, scratch.data(), F.data(), inliers.data(), report),
+        kEstimateFound);
+    EXPECT_LE(medianSampson(F.data(), s), 1.05 * medianSampson(s.F, s)) << "seed " << seed;
+    optimisations += report.localOptimisations;
+  }
+  EXPECT_LE(optimisations, 15) << "local optimisations in " << kSeeds << " estimates";
+}
+
+}  // namespace
