@@ -264,7 +264,7 @@ size_t estimatorScratchSize(ptrdiff_t N) { return 10 * static_cast<size_t>(N) + 
 EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const EstimatorOptions &options,
                                     double *scratch, double F[9], unsigned char *inliers,
                                     EstimatorReport &report) {
-  report = EstimatorReport{0, 0, 0, 0, 0, NAN, 0, 0, 0, true};
+  report = EstimatorReport{0, 0, 0, 0, 0, NAN, 0, 0, 0, 0, true};
   double *P = scratch;  // 6 per column: the distinct finite correspondences in random order
   double *work = scratch + 6 * N;  // 4 per column: duplicate table, inliers, off-plane
                                    // indices, final errors
@@ -315,9 +315,15 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
     drawSample(P, M, T, random, U7, chosen);
     int n = sevenPointCandidates(U7, candidates);
     if (n == 0) ++report.rejectedSamples;
+    // Once a model stands, candidates that no cameras could give are not scored; a sample
+    // none of whose candidates is scored is counted as turned down.
+    int scored = 0;
     for (int c = 0; c < n; ++c) {
-      // Once a model stands, candidates that no cameras could give are not scored.
-      if (best.inliers >= 8 && !consistentlyOriented(U7, candidates[c])) continue;
+      if (best.inliers >= 8 && !consistentlyOriented(U7, candidates[c])) {
+        if (c == n - 1 && scored == 0) ++report.unorientedSamples;
+        continue;
+      }
+      ++scored;
       ++report.models;
       double candidate[9];
       toPixels(T, candidates[c], candidate);

@@ -16,13 +16,14 @@ struct EstimatorOptions {
 
 struct EstimatorReport {
   int samples;             // seven-point samples drawn
-  int models;              // candidate models scored
+  long long models;        // candidate models scored (up to three a sample)
   int localOptimisations;  // local optimisations run
   int degenerateSamples;   // samples found plane-degenerate
   int inliers;             // inliers of the final F
   double medianError;      // median sqrt(Sampson error) of the final inliers, pixels
   int rejectedSamples;     // samples that gave no candidate (rank below 7: repeated or
                            // collinear points, or coordinates too large to solve with)
+  int unorientedSamples;   // samples whose every candidate breaks the oriented constraint
   int duplicates;          // finite correspondences that repeat an earlier one exactly
   int homographyInliers;   // distinct inliers of F that one homography also explains
   bool determined;         // false when that homography explains nearly all of them

@@ -11,10 +11,18 @@
 
 namespace {
 
-const char *const kReportFields[] = {
-    "samples",      "models",           "local_optimisations", "degenerate_samples", "inliers",
-    "median_error", "rejected_samples", "duplicates",          "homography_inliers", "determined"};
-const int kCountFields = 9;  // doubles; the last field is logical
+const char *const kReportFields[] = {"samples",
+                                     "models",
+                                     "local_optimisations",
+                                     "degenerate_samples",
+                                     "inliers",
+                                     "median_error",
+                                     "rejected_samples",
+                                     "unoriented_samples",
+                                     "duplicates",
+                                     "homography_inliers",
+                                     "determined"};
+const int kCountFields = 10;  // doubles; the last field is logical
 
 // The report goes into its slot before its fields are made, so that it is the host's, with
 // whatever it holds, should making one of them fail.
@@ -28,6 +36,7 @@ void storeReport(const EstimatorReport &r, mxArray **slot) {
                                        static_cast<double>(r.inliers),
                                        r.medianError,
                                        static_cast<double>(r.rejectedSamples),
+                                       static_cast<double>(r.unorientedSamples),
                                        static_cast<double>(r.duplicates),
                                        static_cast<double>(r.homographyInliers)};
   for (int k = 0; k < kCountFields; ++k) {

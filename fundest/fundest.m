@@ -19,6 +19,10 @@
 %       rejected_samples     samples that gave no candidate: their seven points have
 %                            rank below 7 (repeated or collinear points), or coordinates
 %                            too large to solve with; counted in samples too
+%       unoriented_samples   samples none of whose candidates satisfies the oriented
+%                            epipolar constraint (no cameras with the points in front
+%                            could give them), once a model stands: none is scored;
+%                            counted in samples too
 %       duplicates           correspondences that repeat an earlier one exactly (x1, y1,
 %                            x2, y2); each distinct correspondence is sampled and scored
 %                            once, and every copy gets the flag of the one it repeats

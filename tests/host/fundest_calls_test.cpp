@@ -48,12 +48,14 @@ TEST_F(Fundest, FillsExactlyTheSlotsAskedForWithTheKernelsEstimate) {
       EXPECT_EQ(fieldNamesOf(call.results[2]),
                 (std::vector<std::string>{"samples", "models", "local_optimisations",
                                           "degenerate_samples", "inliers", "median_error",
-                                          "rejected_samples", "duplicates", "homography_inliers",
-                                          "determined"}));
+                                          "rejected_samples", "unoriented_samples", "duplicates",
+                                          "homography_inliers", "determined"}));
       EXPECT_EQ(scalarFieldOf(call.results[2], "samples"), report.samples);
       EXPECT_EQ(scalarFieldOf(call.results[2], "inliers"), report.inliers);
       EXPECT_EQ(scalarFieldOf(call.results[2], "median_error"), report.medianError);
       EXPECT_EQ(scalarFieldOf(call.results[2], "rejected_samples"), report.rejectedSamples);
+      EXPECT_EQ(scalarFieldOf(call.results[2], "unoriented_samples"), report.unorientedSamples);
+      EXPECT_EQ(scalarFieldOf(call.results[2], "models"), static_cast<double>(report.models));
       EXPECT_EQ(scalarFieldOf(call.results[2], "duplicates"), report.duplicates);
       EXPECT_EQ(scalarFieldOf(call.results[2], "homography_inliers"), report.homographyInliers);
       EXPECT_EQ(logicalsOf(fieldOf(call.results[2], "determined")),

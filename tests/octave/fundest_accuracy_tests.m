@@ -70,7 +70,10 @@
 %!   est = zeros (1, 20); floor_ = zeros (1, 20);
 %!   for seed = 1:20
 %!     [U, F_true, truth, copies] = scene_of_kind (scenes(s, 4), scenes(s, 1), seed, scenes(s, 2));
-%!     [F, inliers] = fundest (U, "MaxSamples", scenes(s, 3));
+%!     [F, inliers, report] = fundest (U, "MaxSamples", scenes(s, 3));
+%!     ## Every sample drawn either gives the models scored or is counted as turned down.
+%!     kept = report.samples - report.rejected_samples - report.unoriented_samples;
+%!     assert (kept <= report.models && report.models <= 3 * kept);
 %!     est(seed) = median (sqrt (epierr (F, U(:, truth))));
 %!     floor_(seed) = median (sqrt (epierr (F_true, U(:, truth))));
 %!     if (! isempty (copies))
