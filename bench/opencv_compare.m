@@ -78,7 +78,7 @@ endfunction
 function ratio_table (table)
   # name, numerator, denominator, field, target, whether the ratio must be at most target,
   # format (errors with enough digits that a miss by a hair does not print as the target)
-  ratios = {"fundest / USAC_MAGSAC, time", "fundest", "OpenCV USAC_MAGSAC", "ms", 1, true, "%.2f";
+  ratios = {"fundest / USAC_MAGSAC, time", "fundest", "OpenCV USAC_MAGSAC", "ms", 0.5, true, "%.2f";
             "fundest / FM_RANSAC, time", "fundest", "OpenCV FM_RANSAC", "ms", 0.2, true, "%.3f";
             "ransac_fundamental / fundest, time", "ransac_fundamental", "fundest", "ms", 20, false, "%.1f";
             "fundest / USAC_MAGSAC, error", "fundest", "OpenCV USAC_MAGSAC", "error", 1, true, "%.4f"};
