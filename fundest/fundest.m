@@ -72,8 +72,11 @@
 %   times the median), and where more of them lie past 3 sigma than Gaussian noise puts
 %   there (at least 1 % and 3 of them), as with real matches at a fraction of a pixel and
 %   a few wrong or moving ones out to the threshold, F is refitted with Tukey's biweight
-%   cut at 3 sigma, sigma estimated again from the new F, up to three times (Gaussian
-%   noise about a third of the threshold leaves the least-squares fit as it is). When
+%   cut at 3 sigma, sigma estimated again from the new F, up to three times, and once
+%   more from the least-squares fit of a few of its inliers that fits them best, kept if
+%   its biweight cost is lower (the few random matches within the threshold that pull a
+%   least-squares fit do not pull that one; Gaussian noise about a third of the threshold
+%   leaves the least-squares fit as it is). When
 %   the test turns down every candidate (random data, or more outliers than the samples
 %   drawn can overcome), the best of those that showed the most inliers, by the truncated
 %   cost, is optimised and returned. Last, a homography is fitted robustly to the inliers

@@ -2,6 +2,7 @@
 
 #include <math.h>
 
+#include "eightpoint.h"
 #include "matrix3.h"
 #include "rank2refinement.h"
 
@@ -23,6 +24,8 @@ const int kRounds = 3;             // fits at a new sigma, at most
 const double kSettled = 0.05;      // a change of the cut below this share ends the rounds
 const int kBins = 256;             // per histogram pass: the median to t / kBins^2
 const ptrdiff_t kMinInliers = 16;  // within the cut, for a fit of seven parameters
+const int kStarts = 10;            // least-squares fits of runs of the inliers, scored
+const int kStartSize = 14;         // correspondences in a run: twice the minimal seven
 
 // Sampson error in pixels of the normalised correspondence p under Fn.
 inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *p) {
@@ -88,6 +91,60 @@ ptrdiff_t countWithin(const double *points, ptrdiff_t K, const Normalisation &T,
   return count;
 }
 
+// Tukey's biweight cost of the pixel F at cut2 over the K correspondences, in units of
+// cut2 / 6: 1 - (1 - e / cut2)^3 within the cut, 1 past it.
+double biweightCost(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
+                    double cut2) {
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  double cost = 0;
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    double e = sampsonInPixels(T, Fn, points + 4 * i);
+    double u = e < cut2 ? 1 - e / cut2 : 0;
+    cost += 1 - u * u * u;
+  }
+  return cost;
+}
+
+// A biweight fit at the cut from another start: the biweight's local minimum is the one its
+// start lies in, and the least-squares fit it started from is pulled by the outliers just
+// inside the threshold, which a few inliers are not. The starts are least-squares fits of
+// disjoint runs of kStartSize of the correspondences within the cut (in random order, as
+// collected); the one of lowest biweight cost is refined, and replaces F if it ends lower.
+void refitFromInlierRuns(const double *points, ptrdiff_t K, const Normalisation &T, double cut2,
+                         int iterations, double *F) {
+  double Fn[9], start[9];
+  toNormalised(T, F, Fn);
+  double startCost = INFINITY;
+  ptrdiff_t i = 0;
+  for (int run = 0; run < kStarts; ++run) {
+    double normal[81] = {0};
+    DesignRows rows;
+    rows.count = 0;
+    int used = 0;
+    for (; i < K && used < kStartSize; ++i) {
+      const double *p = points + 4 * i;
+      if (!(sampsonInPixels(T, Fn, p) < cut2)) continue;
+      addDesignRow(rows, normal, p[0], p[1], p[2], p[3], 1);
+      ++used;
+    }
+    if (used < kStartSize) break;
+    flushDesignRows(rows, normal);
+    double Gn[9], G[9];
+    if (!solveNormalMatrix(normal, Gn)) continue;
+    toPixels(T, Gn, G);
+    if (!normaliseFrobenius(G)) continue;
+    double cost = biweightCost(points, K, T, G, cut2);
+    if (!(cost < startCost)) continue;
+    startCost = cost;
+    for (int e = 0; e < 9; ++e) start[e] = G[e];
+  }
+  if (!(startCost < INFINITY)) return;
+  refineRank2Tukey(points, K, T, cut2, iterations, start);
+  if (biweightCost(points, K, T, start, cut2) < biweightCost(points, K, T, F, cut2))
+    for (int e = 0; e < 9; ++e) F[e] = start[e];
+}
+
 }  // namespace
 
 double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
@@ -124,5 +181,6 @@ int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T
     if (refineRank2Tukey(points, K, T, cut * cut, iterations, F) > 0) ++rounds;
     if (settled) break;
   }
+  if (rounds > 0) refitFromInlierRuns(points, K, T, cut * cut, iterations, F);
   return rounds;
 }

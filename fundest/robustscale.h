@@ -25,7 +25,9 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
 // c = 3 sigma (Gaussian noise: 0.27 %; this test from one pass, the median and the count to
 // within t / 256), Levenberg-Marquardt steps (at most `iterations`
 // each round) with Tukey's biweight cut at c (at most the threshold), then sigma and c again,
-// at most three rounds. Otherwise F is left as it is. Returns the rounds that refitted F.
+// at most three rounds; then the biweight fit from the least-squares fit of a run of 14 of
+// the inliers with the lowest biweight cost of ten, kept if it ends lower. Otherwise F is
+// left as it is. Returns the rounds that refitted F.
 int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
                        int iterations, double *F);
 

@@ -1,0 +1,32 @@
+## fundest on a committed real pair (bench/realpairs/rubberwhale: objects moved on a table,
+## 558 SIFT matches, 544 of them the reference inliers, at a few hundredths of a pixel) with
+## random matches added to make 30 % of all. A few of those fall within the threshold and
+## pull a least-squares fit of the inliers off the core; the fit at the inliers' noise
+## scale must still find the core: over five seeds, the median of the reference inliers'
+## median sqrt(Sampson error) under F stays near that of the matches as given.
+
+%!test
+%! here = fullfile (fileparts (which ("run_suites")), "..", "bench");
+%! addpath (here);
+%! unwind_protect
+%!   [U, pair] = read_real_pair (fullfile (here, "realpairs", "rubberwhale.txt"));
+%! unwind_protect_cleanup
+%!   rmpath (here);
+%! end_unwind_protect
+%! ref = pair.reference_inlier;
+%! F = fundest (U, "Seed", 0);
+%! given = median (sqrt (epierr (F, U(:, ref))));
+%! N = columns (U);
+%! extra = round (N * 0.3 / 0.7);
+%! errors = zeros (1, 5);
+%! for seed = 1:5
+%!   rand ("state", seed);
+%!   R = [pair.size1(:); pair.size2(:)] .* rand (4, extra);
+%!   V = [U, [R(1:2, :); ones(1, extra); R(3:4, :); ones(1, extra)]];
+%!   w = warning ("off", "all");
+%!   F = fundest (V, "Confidence", 0.99, "Seed", seed);
+%!   warning (w);
+%!   errors(seed) = median (sqrt (epierr (F, V(:, [ref, false(1, extra)]))));
+%! endfor
+%! assert (given < 0.04);
+%! assert (median (errors) < 1.5 * given, sprintf ("%.3f ", errors));
