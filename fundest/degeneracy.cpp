@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "eightpoint.h"
+#include "homographyrows.h"
 #include "matrix3.h"
 #include "verification.h"
 
@@ -89,20 +89,10 @@ void refitHomography(const double *P, ptrdiff_t M, const Normalisation &T, doubl
     double n1[3], n2[3];
     normalisePoints(T, u, n1, n2);
     if (!(transferError2(H, n1, n2) < tolerance2)) continue;
-    // h = H row by row: rows (0, -n2', y1 n2') and (n2', 0, -x1 n2').
-    double a[9] = {0, 0, 0, -n2[0], -n2[1], -n2[2], n1[1] * n2[0], n1[1] * n2[1], n1[1] * n2[2]};
-    double b[9] = {n2[0], n2[1], n2[2], 0, 0, 0, -n1[0] * n2[0], -n1[0] * n2[1], -n1[0] * n2[2]};
-    for (int r = 0; r < 9; ++r)
-      for (int c = r; c < 9; ++c) normal[9 * r + c] += a[r] * a[c] + b[r] * b[c];
+    addHomographyRows(normal, n1[0], n1[1], n2[0], n2[1]);
     ++used;
   }
-  if (used < 8) return;
-  for (int r = 0; r < 9; ++r)
-    for (int c = 0; c < r; ++c) normal[9 * r + c] = normal[9 * c + r];
-  double h[9];
-  leastEigenvector(normal, h);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) H[r + 3 * c] = h[3 * r + c];
+  if (used >= 8) homographyFromNormal(normal, H);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "eightpoint.h"
+#include "homographyrows.h"
 
 namespace {
 
@@ -30,26 +30,16 @@ double homographyError(const double *H, const double *p, double s1s1, double s2s
   return (C * r1 * r1 - 2 * B * r1 * r2 + A * r2 * r2) / (A * C - B * B);
 }
 
-// The two rows of n1 x (H n2) = 0 in h = H row by row.
-void homographyRows(const double *p, double a[9], double b[9]) {
-  double x = p[0], y = p[1], u = p[2], v = p[3];
-  const double ra[9] = {0, 0, 0, -u, -v, -1, y * u, y * v, y};
-  const double rb[9] = {u, v, 1, 0, 0, 0, -x * u, -x * v, -x};
-  for (int k = 0; k < 9; ++k) a[k] = ra[k], b[k] = rb[k];
-}
-
-void fromRows(const double *h, double *H) {
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) H[r + 3 * c] = h[3 * r + c];
-}
-
 // The homography through four correspondences: the null vector of their 8-by-9 system by
 // Gaussian elimination with complete pivoting. False when three of them are (nearly)
 // collinear, which leaves the system with rank below 8.
 bool fourPointHomography(const double *points, const ptrdiff_t *chosen, double *H) {
   double m[8][10];
   int column[9];
-  for (int k = 0; k < 4; ++k) homographyRows(points + 4 * chosen[k], m[2 * k], m[2 * k + 1]);
+  for (int k = 0; k < 4; ++k) {
+    const double *p = points + 4 * chosen[k];
+    homographyRows(p[0], p[1], p[2], p[3], m[2 * k], m[2 * k + 1]);
+  }
   for (int c = 0; c < 9; ++c) column[c] = c;
   double largest = 0;
   for (int r = 0; r < 8; ++r)
@@ -89,7 +79,7 @@ bool fourPointHomography(const double *points, const ptrdiff_t *chosen, double *
     x[r] = -sum / m[r][r];
   }
   for (int c = 0; c < 9; ++c) h[column[c]] = x[c];
-  fromRows(h, H);
+  homographyFromRows(h, H);
   return true;
 }
 
@@ -114,18 +104,10 @@ void refit(const double *points, ptrdiff_t n, double band2, double s1s1, double 
   for (ptrdiff_t i = 0; i < n; ++i) {
     const double *p = points + 4 * i;
     if (!(homographyError(H, p, s1s1, s2s2) < band2)) continue;
-    double a[9], b[9];
-    homographyRows(p, a, b);
-    for (int r = 0; r < 9; ++r)
-      for (int c = r; c < 9; ++c) normal[9 * r + c] += a[r] * a[c] + b[r] * b[c];
+    addHomographyRows(normal, p[0], p[1], p[2], p[3]);
     ++used;
   }
-  if (used < 8) return;
-  for (int r = 0; r < 9; ++r)
-    for (int c = 0; c < r; ++c) normal[9 * r + c] = normal[9 * c + r];
-  double h[9];
-  leastEigenvector(normal, h);
-  fromRows(h, H);
+  if (used >= 8) homographyFromNormal(normal, H);
 }
 
 double samplesNeeded(double ratio) { return log(kMissChance) / log1p(-pow(ratio, 4)); }
