@@ -91,15 +91,8 @@ bool keepIfBetter(Best &best, const double *F, const Verification &v) {
 // of P, the columns' indices in chosen.
 void drawSample(const double *P, ptrdiff_t M, const Normalisation &T, RandomState &random,
                 double *U7, ptrdiff_t chosen[7]) {
-  for (int k = 0; k < 7; ++k) {
-    bool repeated;
-    do {
-      chosen[k] = randomBelow(random, M);
-      repeated = false;
-      for (int j = 0; j < k; ++j) repeated = repeated || chosen[j] == chosen[k];
-    } while (repeated);
-    normalisePoints(T, P + 6 * chosen[k], U7 + 6 * k, U7 + 6 * k + 3);
-  }
+  drawDistinct(random, M, 7, chosen);
+  for (int k = 0; k < 7; ++k) normalisePoints(T, P + 6 * chosen[k], U7 + 6 * k, U7 + 6 * k + 3);
 }
 
 // Whether the seven columns `chosen` of P are all within threshold2 of F.

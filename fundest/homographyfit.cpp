@@ -122,14 +122,7 @@ bool dominantHomography(const double *points, ptrdiff_t n, const Normalisation &
   double needed = samplesNeeded(kLeastRatio);
   for (int sample = 0; sample < needed && sample < kMostSamples; ++sample) {
     ptrdiff_t chosen[4];
-    for (int k = 0; k < 4; ++k) {
-      bool repeated;
-      do {
-        chosen[k] = randomBelow(random, n);
-        repeated = false;
-        for (int j = 0; j < k; ++j) repeated = repeated || chosen[j] == chosen[k];
-      } while (repeated);
-    }
+    drawDistinct(random, n, 4, chosen);
     double candidate[9];
     if (!fourPointHomography(points, chosen, candidate)) continue;
     // Homographies that explain less than half of the points do not matter to the

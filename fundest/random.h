@@ -42,4 +42,17 @@ inline ptrdiff_t randomBelow(RandomState &r, ptrdiff_t n) {
                                 32);
 }
 
+// count distinct values uniform in [0, n), n >= count, into chosen: each drawn until it
+// repeats none before it.
+inline void drawDistinct(RandomState &r, ptrdiff_t n, int count, ptrdiff_t *chosen) {
+  for (int k = 0; k < count; ++k) {
+    bool repeated;
+    do {
+      chosen[k] = randomBelow(r, n);
+      repeated = false;
+      for (int j = 0; j < k; ++j) repeated = repeated || chosen[j] == chosen[k];
+    } while (repeated);
+  }
+}
+
 #endif
