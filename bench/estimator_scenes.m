@@ -19,14 +19,7 @@ function scenes = estimator_scenes (folder)
   sizes = [400 2000 10000];
   ratios = [0.3 0.6];
   noise = 0.5;
-  if (! exist (folder, "dir"))
-    mkdir (folder);
-  endif
-  # a scene of an earlier, larger set would be read with these
-  old = [glob(fullfile (folder, "scene_*.txt")); glob(fullfile (folder, "scene_*.truth"))];
-  for i = 1:numel (old)
-    delete (old{i});
-  endfor
+  empty_scene_folder (folder);
   scenes = struct ([]);
   k = 0;
   for N = sizes
@@ -34,16 +27,7 @@ function scenes = estimator_scenes (folder)
       k++;
       seed = k;
       [U, F, inlier] = two_view_scene (N, seed, noise, ratio);
-      base = fullfile (folder, sprintf ("scene_%02d", k));
-      fid = fopen ([base ".txt"], "w");
-      fprintf (fid, "%d %g %d\n", N, ratio, seed);
-      fprintf (fid, "%.17g %.17g %.17g %.17g\n", U([1 2 4 5], :));
-      fclose (fid);
-      fid = fopen ([base ".truth"], "w");
-      fprintf (fid, "%.17g ", F(:)');
-      fprintf (fid, "\n");
-      fprintf (fid, "%d\n", inlier);
-      fclose (fid);
+      write_scene_files (folder, k, U, ratio, seed, F, inlier);
       scenes(k).number = k;
       scenes(k).N = N;
       scenes(k).outlier_ratio = ratio;

@@ -135,8 +135,8 @@ endfunction
 function print_tables (table, estimators, threshold, calls)
   short = regexprep (estimators, '^(FM|USAC)_', "");
   short{1} = "fundest";
-  keys = unique (cellfun (@(p, r) sprintf ("%s|%g", p, r), {table.pair}, ...
-                          num2cell ([table.outlier_ratio]), "UniformOutput", false), "stable");
+  row_of = row_keys (table);
+  keys = unique (row_of, "stable");
   printf ("threshold %.3g px of sqrt(Sampson error) (FM_RANSAC: %.3g, FM_LMEDS: its own); ", ...
           threshold, threshold * sqrt (2));
   printf ("confidence 0.99, at most 10000 samples.\n");
@@ -150,8 +150,7 @@ function print_tables (table, estimators, threshold, calls)
   misses = {};
   undetermined_rows = 0;
   for q = 1:numel (keys)
-    rows_of = table(strcmp (cellfun (@(p, r) sprintf ("%s|%g", p, r), {table.pair}, ...
-                    num2cell ([table.outlier_ratio]), "UniformOutput", false), keys{q}));
+    rows_of = table(strcmp (row_of, keys{q}));
     lead (rows_of(1));
     printf (" %d |", rows_of(1).reference_inliers);
     for r = rows_of
@@ -181,16 +180,21 @@ function print_tables (table, estimators, threshold, calls)
   printf ("\nDistance to the true geometry (known F only): median sqrt(Sampson error) under each F of the ");
   printf ("reference inliers moved onto the true F, px:\n\n");
   known = table([table.known]);
-  kkeys = keys(ismember (keys, cellfun (@(p, r) sprintf ("%s|%g", p, r), {known.pair}, ...
-                                        num2cell ([known.outlier_ratio]), "UniformOutput", false)));
+  kkeys = keys(ismember (keys, row_keys (known)));
   wide_table (table, kkeys, short, @(r) number_text (r.truth_distance, "%.4f"));
+endfunction
+
+## The row of the tables each entry of table belongs to: its pair and outlier ratio.
+function keys = row_keys (table)
+  keys = cellfun (@(p, r) sprintf ("%s|%g", p, r), {table.pair}, num2cell ([table.outlier_ratio]),
+                  "UniformOutput", false);
 endfunction
 
 function wide_table (table, keys, short, cell_text)
   header (["pair | outliers | N | ref. inliers", sprintf(" | %s", short{:})], 4 + numel (short));
+  row_of = row_keys (table);
   for q = 1:numel (keys)
-    rows_of = table(strcmp (cellfun (@(p, r) sprintf ("%s|%g", p, r), {table.pair}, ...
-                    num2cell ([table.outlier_ratio]), "UniformOutput", false), keys{q}));
+    rows_of = table(strcmp (row_of, keys{q}));
     lead (rows_of(1));
     printf (" %d |", rows_of(1).reference_inliers);
     for r = rows_of

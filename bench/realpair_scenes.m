@@ -25,13 +25,7 @@
 ## scenes is a struct array (number, name, outlier_ratio, seed, known, U, F, inlier).
 function scenes = realpair_scenes (folder, fixtures, seeds = 10, ratios = [0.3 0.6],
                                    synthetic = seeds > 0)
-  if (! exist (folder, "dir"))
-    mkdir (folder);
-  endif
-  old = [glob(fullfile (folder, "scene_*.txt")); glob(fullfile (folder, "scene_*.truth"))];
-  for i = 1:numel (old)
-    delete (old{i});
-  endfor
+  empty_scene_folder (folder);
   files = dir (fullfile (fixtures, "*.txt"));
   scenes = struct ([]);
   index = fopen (fullfile (folder, "index.txt"), "w");
@@ -72,16 +66,7 @@ endfunction
 
 function scenes = write_scene (scenes, folder, index, name, ratio, seed, known, U, F, inlier)
   k = numel (scenes) + 1;
-  base = fullfile (folder, sprintf ("scene_%02d", k));
-  fid = fopen ([base ".txt"], "w");
-  fprintf (fid, "%d %g %d\n", columns (U), ratio, seed);
-  fprintf (fid, "%.17g %.17g %.17g %.17g\n", U([1 2 4 5], :));
-  fclose (fid);
-  fid = fopen ([base ".truth"], "w");
-  fprintf (fid, "%.17g ", F(:)');
-  fprintf (fid, "\n");
-  fprintf (fid, "%d\n", inlier);
-  fclose (fid);
+  write_scene_files (folder, k, U, ratio, seed, F, inlier);
   fprintf (index, "%d %s %g %d %d\n", k, name, ratio, seed, known);
   scenes(k).number = k;
   scenes(k).name = name;
