@@ -12,7 +12,7 @@ VERSION := $(shell cat package/VERSION)
 FUZZ_SECONDS ?= 60
 
 .PHONY: deps stage sanitized fuzzers demo test check check-amd64 crosscheck-inputs dist bench \
-	bench-opencv bench-realpairs realpairs-fixtures realpairs-reference fuzz clean
+	bench-opencv bench-seeds bench-realpairs realpairs-fixtures realpairs-reference fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -95,6 +95,17 @@ bench-opencv: stage
 	  $(OPENCV_DIR)/scenes $(OPENCV_DIR)/results.txt --threshold $(THRESHOLD)
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); \
 	  opencv_compare('$(OPENCV_DIR)/scenes', '$(OPENCV_DIR)/results.txt', $(THRESHOLD));"
+
+# The same configurations over 20 seeds each, every OpenCV method: medians over the seeds
+# and how often fundest is first, where one seed a scene cannot tell a few per cent apart.
+SEEDS_DIR = $(BUILD)/seeds
+bench-seeds: stage
+	@mkdir -p $(SEEDS_DIR)
+	$(OCTAVE) --eval "addpath('examples', 'bench'); estimator_scenes('$(SEEDS_DIR)/scenes', 20);"
+	tools/amd64-root.sh run -- python3 bench/opencv_estimators.py $(SEEDS_DIR)/scenes \
+	  $(SEEDS_DIR)/results.txt --methods all --repeats 1 --threshold $(THRESHOLD)
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); \
+	  seed_spread('$(SEEDS_DIR)/scenes', '$(SEEDS_DIR)/results.txt', $(THRESHOLD));"
 
 # fundest beside every robust OpenCV method on the real image pairs of bench/realpairs/ (SIFT
 # matches as given, and with 30 % and 60 % random matches added, 10 seeds each) and the
