@@ -42,6 +42,7 @@ const double kSettled = 1e-28;  // squared change of the unit vector in one iter
 // The shift, in units of the trace, that keeps the factorisation positive definite when
 // the least eigenvalue is zero or below the rounding of A.
 const double kShift = 1e-12;
+const int kBlock = 3;  // vectors of the block iteration: a plane's nearly null directions
 
 // Cyclic Jacobi rotations to convergence: slow, but accurate for any gap.
 void jacobiLeastEigenvector(double A[81], double v[9]) {
@@ -99,6 +100,73 @@ void solveCholesky(const double L[81], double x[9]) {
   }
 }
 
+// Scales x (9) to unit length; false when it has none.
+bool normalise9(double x[9]) {
+  double norm = 0;
+  for (int k = 0; k < 9; ++k) norm += x[k] * x[k];
+  norm = sqrt(norm);
+  if (!(norm > 0) || !isfinite(norm)) return false;
+  for (int k = 0; k < 9; ++k) x[k] /= norm;
+  return true;
+}
+
+// x' * A * y for the symmetric 9-by-9 A.
+double form9(const double A[81], const double x[9], const double y[9]) {
+  double sum = 0;
+  for (int r = 0; r < 9; ++r) {
+    double row = 0;
+    for (int c = 0; c < 9; ++c) row += A[9 * r + c] * y[c];
+    sum += x[r] * row;
+  }
+  return sum;
+}
+
+// Gram-Schmidt on the rows of X in order; false when one has no part outside the others.
+bool orthonormalise(double X[kBlock][9]) {
+  for (int j = 0; j < kBlock; ++j) {
+    for (int i = 0; i < j; ++i) {
+      double along = 0;
+      for (int k = 0; k < 9; ++k) along += X[i][k] * X[j][k];
+      for (int k = 0; k < 9; ++k) X[j][k] -= along * X[i][k];
+    }
+    if (!normalise9(X[j])) return false;
+  }
+  return true;
+}
+
+// Inverse iteration on the kBlock least eigenvectors at once, from x and the unit vectors
+// of the next least pivots: where the least eigenvalues are close (a plane's points leave
+// three nearly null directions), one vector settles slowly, but the least Ritz vector of
+// the space they span converges at the ratio of the least eigenvalue to the next beyond the
+// block. v is that Ritz vector once its residual |A v - theta v| is below sqrt(kSettled) of
+// the trace: then v' A v is the least eigenvalue to that precision, however close the others
+// are (and v only as determined as they leave it). false when that takes over kIterations.
+bool leastOfBlock(const double A[81], const double L[81], double trace, const double x[9],
+                  const int pivots[kBlock], double v[9]) {
+  double X[kBlock][9] = {{0}};
+  for (int k = 0; k < 9; ++k) X[0][k] = x[k];
+  for (int j = 1; j < kBlock; ++j) X[j][pivots[j]] = 1;
+  for (int it = 0; it < kIterations; ++it) {
+    for (int j = 0; j < kBlock; ++j) solveCholesky(L, X[j]);
+    if (!orthonormalise(X)) return false;
+    Eigen::Matrix3d B;
+    for (int i = 0; i < kBlock; ++i)
+      for (int j = i; j < kBlock; ++j) B(i, j) = B(j, i) = form9(A, X[i], X[j]);
+    Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> ritz(B);
+    Eigen::Vector3d c = ritz.eigenvectors().col(0);
+    double theta = ritz.eigenvalues()(0), residual = 0;
+    for (int k = 0; k < 9; ++k) v[k] = c(0) * X[0][k] + c(1) * X[1][k] + c(2) * X[2][k];
+    if (!normalise9(v)) return false;
+    for (int r = 0; r < 9; ++r) {
+      double e = -theta * v[r];
+      for (int k = 0; k < 9; ++k) e += A[9 * r + k] * v[k];
+      residual += e * e;
+    }
+    if (residual < kSettled * trace * trace) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void leastEigenvector(double A[81], double v[9]) {
@@ -141,6 +209,17 @@ void leastEigenvector(double A[81], double v[9]) {
     }
     if (change < kSettled) return;
   }
+  int pivots[kBlock] = {least};
+  for (int j = 1; j < kBlock; ++j) {
+    int next = -1;
+    for (int k = 0; k < 9; ++k) {
+      bool taken = false;
+      for (int i = 0; i < j; ++i) taken = taken || pivots[i] == k;
+      if (!taken && (next < 0 || L[10 * k] < L[10 * next])) next = k;
+    }
+    pivots[j] = next;
+  }
+  if (leastOfBlock(copy, L, trace, x, pivots, v)) return;
   jacobiLeastEigenvector(copy, v);
 }
 
