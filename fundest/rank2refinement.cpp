@@ -105,6 +105,26 @@ struct TukeyLoss {
   }
 };
 
+// A loss like MAGSAC++'s, whose weight marginalises a residual's over the noise deviations
+// up to the one of which the threshold t is the 99 % quantile, and so falls steadily over the
+// whole band, to 0 at t: the weight (1 - r^2/t^2)^4 follows that one within 0.07 and costs
+// no transcendental function; the loss (t^2 / 10) (1 - (1 - r^2/t^2)^5) within t, t^2 / 10
+// past it.
+struct MarginalLoss {
+  static const bool kWeighted = true;
+  double threshold2;
+  double of(double error) const {
+    if (!(error < threshold2)) return threshold2 / 10;
+    double u = 1 - error / threshold2, u2 = u * u;
+    return threshold2 / 10 * (1 - u2 * u2 * u);
+  }
+  bool within(double e, double g, double &scale) const {
+    double error = e * e / g, u = 1 - error / threshold2;
+    scale = u * u;
+    return error < threshold2;
+  }
+};
+
 // The cost: the sum of the losses of the Sampson errors e^2 / g.
 template <class Points, class Loss>
 double cost(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisation &T,
@@ -262,4 +282,9 @@ int refineRank2OnPixels(const double *P, ptrdiff_t K, const Normalisation &T, do
 int refineRank2Tukey(const double *points, ptrdiff_t K, const Normalisation &T, double cut2,
                      int iterations, double *F) {
   return refine(StoredPoints{points}, K, T, TukeyLoss{cut2}, iterations, F);
+}
+
+int refineRank2Marginal(const double *points, ptrdiff_t K, const Normalisation &T,
+                        double threshold2, int iterations, double *F) {
+  return refine(StoredPoints{points}, K, T, MarginalLoss{threshold2}, iterations, F);
 }

@@ -28,4 +28,10 @@ int refineRank2OnPixels(const double *P, ptrdiff_t K, const Normalisation &T, do
 int refineRank2Tukey(const double *points, ptrdiff_t K, const Normalisation &T, double cut2,
                      int iterations, double *F);
 
+// The same with a loss like MAGSAC++'s (a residual's weight marginalised over the noise
+// deviations up to the one of which the threshold t = sqrt(threshold2) is the 99 % quantile):
+// the weight (1 - r^2/t^2)^4, falling smoothly from the core to 0 at t.
+int refineRank2Marginal(const double *points, ptrdiff_t K, const Normalisation &T,
+                        double threshold2, int iterations, double *F);
+
 #endif

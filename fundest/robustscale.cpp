@@ -20,12 +20,15 @@ const double kScaleCut = 3;
 // the efficient fit, and the biweight is.
 const double kTailShare = 0.01;
 const ptrdiff_t kTailCount = 3;
-const int kRounds = 3;             // fits at a new sigma, at most
-const double kSettled = 0.05;      // a change of the cut below this share ends the rounds
-const int kBins = 256;             // per histogram pass: the median to t / kBins^2
-const ptrdiff_t kMinInliers = 16;  // within the cut, for a fit of seven parameters
-const int kStarts = 10;            // least-squares fits of runs of the inliers, scored
-const int kStartSize = 14;         // correspondences in a run: twice the minimal seven
+const int kRounds = 3;                   // fits at a new sigma, at most
+const double kSettled = 0.05;            // a change of the cut below this share ends the rounds
+const int kBins = 256;                   // per histogram pass: the median to t / kBins^2
+const ptrdiff_t kMinInliers = 16;        // within the cut, for a fit of seven parameters
+const int kStarts = 10;                  // least-squares fits of runs of the inliers, scored
+const int kStartSize = 14;               // correspondences in a run: twice the minimal seven
+const ptrdiff_t kMarginalColumns = 250;  // correspondences the marginal loss's fit is tried on
+const int kMarginalTrial = 5;            // and its steps there
+const double kMoved = 3;                 // movedBy past which the marginal loss's fit is kept
 
 // Sampson error in pixels of the normalised correspondence p under Fn.
 inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *p) {
@@ -145,6 +148,67 @@ void refitFromInlierRuns(const double *points, ptrdiff_t K, const Normalisation 
     for (int e = 0; e < 9; ++e) F[e] = start[e];
 }
 
+// sqrt(n) times the mean change of the signed Sampson distance of the n inliers of F
+// (within threshold2) from F to G, over their deviation sigma: about 1 where G is another
+// consistent fit of the same Gaussian inliers, of order sqrt(n) where G lies in another
+// basin. The sign of G is the one nearer F.
+double movedBy(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
+               const double *G, double threshold2, double sigma) {
+  double Fn[9], Gn[9];
+  toNormalised(T, F, Fn);
+  toNormalised(T, G, Gn);
+  double same = 0, opposite = 0;
+  ptrdiff_t n = 0;
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    const double *p = points + 4 * i;
+    double n1[3] = {p[0], p[1], 1}, n2[3] = {p[2], p[3], 1}, l[3], m[3];
+    apply3(Fn, n2, l);
+    applyTransposed3(Fn, n1, m);
+    double e = dot3(n1, l);
+    double g =
+        T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
+    if (!(e * e < threshold2 * g)) continue;
+    apply3(Gn, n2, l);
+    applyTransposed3(Gn, n1, m);
+    double f = dot3(n1, l);
+    double h =
+        T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
+    double r = e / sqrt(g), s = f / sqrt(h);
+    same += fabs(s - r);
+    opposite += fabs(s + r);
+    ++n;
+  }
+  if (n == 0 || !(sigma > 0)) return 0;
+  return (same < opposite ? same : opposite) / sqrt(static_cast<double>(n)) / sigma;
+}
+
+// Inliers without a heavy tail past three deviations may still mix a core with matches
+// spread evenly over the band, random ones or those of a second motion, which MSAC and the
+// least squares weight fully; their optimum drifts towards them, and the F that spreads the
+// residuals evenly over the band can even beat the core's. The fit of a loss like MAGSAC++'s,
+// whose weights fall steadily over the band, is kept only where it moves the model by far
+// more than Gaussian noise would move one fit of the inliers from another.
+bool refitMarginally(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
+                     int iterations, double *F) {
+  // Decided on the first columns (in random order): a move into another basin shows there as
+  // well, and Gaussian inliers, the common case, pay for one fit of a bounded size only.
+  ptrdiff_t n = K < kMarginalColumns ? K : kMarginalColumns;
+  double G[9];
+  for (int e = 0; e < 9; ++e) G[e] = F[e];
+  if (refineRank2Marginal(points, n, T, threshold2, kMarginalTrial, G) == 0) return false;
+  double sigma = inlierDeviation(points, n, T, F, threshold2, nullptr);
+  if (!(movedBy(points, n, T, F, G, threshold2, sigma) > kMoved)) return false;
+  refineRank2Marginal(points, K, T, threshold2, iterations, G);
+  // Confirmed on all of them where there are more: under Gaussian noise the figure stays near
+  // 1 however many there are, past another basin it grows with their root.
+  if (n < K) {
+    sigma = inlierDeviation(points, K, T, F, threshold2, nullptr);
+    if (!(movedBy(points, K, T, F, G, threshold2, sigma) > kMoved)) return false;
+  }
+  for (int e = 0; e < 9; ++e) F[e] = G[e];
+  return true;
+}
+
 }  // namespace
 
 double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
@@ -167,7 +231,12 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
 
 int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
                        int iterations, double *F) {
-  if (!heavyTail(points, K, T, F, threshold2)) return 0;
+  int marginal = 0;
+  if (!heavyTail(points, K, T, F, threshold2)) {
+    if (!refitMarginally(points, K, T, threshold2, iterations, F)) return 0;
+    marginal = 1;
+    if (!heavyTail(points, K, T, F, threshold2)) return marginal;
+  }
   const double threshold = sqrt(threshold2);
   double cut = threshold;
   int rounds = 0;
@@ -182,5 +251,5 @@ int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T
     if (settled) break;
   }
   if (rounds > 0) refitFromInlierRuns(points, K, T, cut * cut, iterations, F);
-  return rounds;
+  return marginal + rounds;
 }

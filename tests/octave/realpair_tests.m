@@ -30,3 +30,38 @@
 %! endfor
 %! assert (given < 0.04);
 %! assert (median (errors) < 1.5 * given, sprintf ("%.3f ", errors));
+
+## bench/realpairs/basketball (an optical-flow pair: small camera motion, moving players; 303
+## SIFT matches, 256 of them the reference inliers) with random matches added to make 30 %
+## and 60 % of all. Those within the threshold, with the players' matches, let an F that
+## spreads the inliers' residuals evenly over the band beat the core's in MSAC and in the
+## least squares; the fit of the marginal loss must find the core again: over eight seeds
+## each, the median of the reference inliers' median sqrt(Sampson error) under F stays within
+## 35 % of that of the matches as given (the least-squares fit alone: 46 %).
+%!test
+%! here = fullfile (fileparts (which ("run_suites")), "..", "bench");
+%! addpath (here);
+%! unwind_protect
+%!   [U, pair] = read_real_pair (fullfile (here, "realpairs", "basketball.txt"));
+%! unwind_protect_cleanup
+%!   rmpath (here);
+%! end_unwind_protect
+%! ref = pair.reference_inlier;
+%! F = fundest (U, "Seed", 0);
+%! given = median (sqrt (epierr (F, U(:, ref))));
+%! N = columns (U);
+%! errors = [];
+%! for ratio = [0.3 0.6]
+%!   extra = round (N * ratio / (1 - ratio));
+%!   for seed = 1:8
+%!     rand ("state", seed);
+%!     R = [pair.size1(:); pair.size2(:)] .* rand (4, extra);
+%!     V = [U, [R(1:2, :); ones(1, extra); R(3:4, :); ones(1, extra)]];
+%!     w = warning ("off", "all");
+%!     F = fundest (V, "Confidence", 0.99, "Seed", seed);
+%!     warning (w);
+%!     errors(end+1) = median (sqrt (epierr (F, V(:, [ref, false(1, extra)]))));
+%!   endfor
+%! endfor
+%! assert (given < 0.3);
+%! assert (median (errors) < 1.35 * given, sprintf ("%.3f ", errors));
