@@ -28,7 +28,8 @@ const int kStarts = 10;                  // least-squares fits of runs of the in
 const int kStartSize = 14;               // correspondences in a run: twice the minimal seven
 const ptrdiff_t kMarginalColumns = 250;  // correspondences the marginal loss's fit is tried on
 const int kMarginalTrial = 5;            // and its steps there
-const double kMoved = 3;                 // movedBy past which the marginal loss's fit is kept
+const double kMoved = 3;      // movedBy past which the marginal loss's trial fit is pursued
+const double kConfirmed = 4;  // and past which its fit on all the inliers is kept
 
 // Sampson error in pixels of the normalised correspondence p under Fn.
 inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *p) {
@@ -199,12 +200,12 @@ bool refitMarginally(const double *points, ptrdiff_t K, const Normalisation &T, 
   double sigma = inlierDeviation(points, n, T, F, threshold2, nullptr);
   if (!(movedBy(points, n, T, F, G, threshold2, sigma) > kMoved)) return false;
   refineRank2Marginal(points, K, T, threshold2, iterations, G);
-  // Confirmed on all of them where there are more: under Gaussian noise the figure stays near
-  // 1 however many there are, past another basin it grows with their root.
-  if (n < K) {
-    sigma = inlierDeviation(points, K, T, F, threshold2, nullptr);
-    if (!(movedBy(points, K, T, F, G, threshold2, sigma) > kMoved)) return false;
-  }
+  // Confirmed on all of them, with a margin: under Gaussian noise the figure stays near 1
+  // however many there are (below 3.5 over 120 synthetic scenes of 400 to 10000
+  // correspondences, where a fit that moves further is a worse one), past another basin it
+  // grows with their root (8 to 11 on most real pairs with random matches added).
+  sigma = inlierDeviation(points, K, T, F, threshold2, nullptr);
+  if (!(movedBy(points, K, T, F, G, threshold2, sigma) > kConfirmed)) return false;
   for (int e = 0; e < 9; ++e) F[e] = G[e];
   return true;
 }

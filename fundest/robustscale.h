@@ -28,8 +28,8 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
 // at most three rounds; then the biweight fit from the least-squares fit of a run of 14 of
 // the inliers with the lowest biweight cost of ten, kept if it ends lower. Without such a
 // tail, the fit of a loss like MAGSAC++'s (weights (1 - e/t^2)^4) replaces F where it moves
-// the inliers' signed distances by more than 3 sigma / sqrt(n) on average (tried on the first
-// 250 correspondences, confirmed on all), followed by the biweight rounds if the new F has
+// the inliers' signed distances by more than 4 sigma / sqrt(n) on average (tried on the first
+// 250 correspondences at 3, confirmed on all), followed by the biweight rounds if the new F has
 // the tail. Otherwise F is left as it is. Returns the fits that changed F.
 int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
                        int iterations, double *F);

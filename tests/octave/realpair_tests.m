@@ -65,3 +65,24 @@
 %! endfor
 %! assert (given < 0.3);
 %! assert (median (errors) < 1.35 * given, sprintf ("%.3f ", errors));
+
+## ... but Gaussian inliers keep their least-squares fit: on these two scenes the loss's
+## trial fit moves the model past its first gate, and the fit on all the inliers, kept, would
+## put F nearly twice as far from the scene's geometry as the least-squares fit of the same
+## inliers.
+%!test
+%! here = fullfile (fileparts (which ("run_suites")), "..", "bench");
+%! addpath (here);
+%! unwind_protect
+%!   for seed = [203 217]
+%!     [U, ~, inlier] = two_view_scene (400, seed, 0.5, 0.6);
+%!     clean = two_view_scene (400, seed, 0, 0.6)(:, inlier);
+%!     [F, in] = fundest (U, "Confidence", 0.99, "Seed", seed);
+%!     G = sampson_refit (U(:, logical (in)), F);
+%!     geometry = @(F) median (sqrt (epierr (F, clean)));
+%!     assert (geometry (F) < 1.1 * geometry (G), sprintf ("seed %d: %.4f against %.4f", ...
+%!             seed, geometry (F), geometry (G)));
+%!   endfor
+%! unwind_protect_cleanup
+%!   rmpath (here);
+%! end_unwind_protect
