@@ -35,20 +35,28 @@ function outdir = build_mex(api, outdir, flags)
     mkdir(outdir);
   end
   fprintf('build_mex: building into %s (%s)\n', outdir, api);
-  list = read_functions(fullfile(root, 'functions.txt'));
+  [list, shared] = read_functions(fullfile(root, 'functions.txt'));
   for k = 1:numel(list)
-    build_one(root, outdir, list{k}, common);
+    build_one(root, outdir, list{k}, shared, common);
   end
 end
 
-% Each entry: a cell array of the function's name, then the names of those it calls.
-function list = read_functions(file)
+% Each entry of list: a cell array of a function's name, then the names of those it calls;
+% shared: the names of the folders of shared kernels (lines 'shared name ...').
+function [list, shared] = read_functions(file)
   list = {};
+  shared = {};
   lines = regexp(fileread(file), '\r?\n', 'split');
   for k = 1:numel(lines)
     line = strtrim(regexprep(lines{k}, '#.*$', ''));
-    if ~isempty(line)
-      list{end + 1} = regexp(line, '\s+', 'split'); %#ok<AGROW>
+    if isempty(line)
+      continue;
+    end
+    words = regexp(line, '\s+', 'split');
+    if strcmp(words{1}, 'shared')
+      shared{end + 1} = words{2}; %#ok<AGROW>
+    else
+      list{end + 1} = words; %#ok<AGROW>
     end
   end
 end
@@ -73,14 +81,14 @@ function flag = eigen_include(root, flags)
 end
 
 % The .cpp files of a function's folder: its gateway (names starting with the function's
-% name) and its kernel (all others).
-function [gateway, kernel] = sources_of(root, name)
+% name) and its kernel (all others); of a shared folder, all are kernel.
+function [gateway, kernel] = sources_of(root, name, shared)
   files = dir(fullfile(root, name, '*.cpp'));
   gateway = {};
   kernel = {};
   for k = 1:numel(files)
     file = fullfile(root, name, files(k).name);
-    if strncmp(files(k).name, name, numel(name))
+    if ~any(strcmp(name, shared)) && strncmp(files(k).name, name, numel(name))
       gateway{end + 1} = file; %#ok<AGROW>
     else
       kernel{end + 1} = file; %#ok<AGROW>
@@ -88,13 +96,13 @@ function [gateway, kernel] = sources_of(root, name)
   end
 end
 
-function build_one(root, outdir, entry, common)
+function build_one(root, outdir, entry, shared, common)
   name = entry{1};
-  [sources, kernel] = sources_of(root, name);
+  [sources, kernel] = sources_of(root, name, shared);
   sources = [sources, kernel];
   includes = {['-I' fullfile(root, name)]};
   for k = 2:numel(entry)
-    [ignored, used] = sources_of(root, entry{k}); %#ok<ASGLU>
+    [ignored, used] = sources_of(root, entry{k}, shared); %#ok<ASGLU>
     sources = [sources, used]; %#ok<AGROW>
     includes{end + 1} = ['-I' fullfile(root, entry{k})]; %#ok<AGROW>
   end

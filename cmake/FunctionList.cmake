@@ -1,15 +1,20 @@
-# Reads functions.txt at the top of the project: one function a line, `name [uses ...]`,
-# `#` starting a comment. Sets, in the caller's scope:
-#   EPIPOLAR_FUNCTIONS            the names, in the order of the list
-#   EPIPOLAR_USES_<name>          the functions whose kernels <name> calls
+# Reads functions.txt at the top of the project: one function a line, `name [uses ...]`, or
+# a folder of kernels that functions share, `shared name [uses ...]`; `#` starts a comment.
+# Sets, in the caller's scope:
+#   EPIPOLAR_FUNCTIONS            the functions' names, in the order of the list
+#   EPIPOLAR_SHARED               the shared folders' names, in the order of the list
+#   EPIPOLAR_USES_<name>          the functions and shared folders whose kernels <name> calls
 #   EPIPOLAR_GATEWAY_<name>       <name>/<name>*.cpp: the host side of the function
-#   EPIPOLAR_KERNEL_<name>        every other .cpp of <name>/: plain functions on arrays
-# A used function must come earlier in the list, so that its kernel target exists first.
+#   EPIPOLAR_KERNEL_<name>        every other .cpp of <name>/ (of a shared folder, every .cpp):
+#                                 plain functions on arrays
+# A used name must come earlier in the list, so that its kernel target exists first.
 function(epipolar_read_functions root)
   set(list_file ${root}/functions.txt)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   file(STRINGS ${list_file} lines)
   set(names "")
+  set(functions "")
+  set(shared "")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "#.*" "" line "${line}")
     string(STRIP "${line}" line)
@@ -18,17 +23,32 @@ function(epipolar_read_functions root)
     endif()
     string(REGEX REPLACE "[ \t]+" ";" words "${line}")
     list(POP_FRONT words name)
+    set(is_shared OFF)
+    if(name STREQUAL "shared")
+      set(is_shared ON)
+      list(POP_FRONT words name)
+    endif()
     foreach(used IN LISTS words)
       if(NOT used IN_LIST names)
         message(FATAL_ERROR "functions.txt: ${name} uses ${used}, which is not listed before it")
       endif()
     endforeach()
-    if(NOT EXISTS ${root}/${name}/${name}.m)
-      message(FATAL_ERROR "functions.txt: ${name}/${name}.m, the help with the tests, is missing")
-    endif()
     # Sorted, so that the objects link in the same order on every machine.
     file(GLOB sources CONFIGURE_DEPENDS ${root}/${name}/*.cpp)
     list(SORT sources)
+    if(is_shared)
+      if(sources STREQUAL "")
+        message(FATAL_ERROR "functions.txt: the shared folder ${name}/ has no .cpp")
+      endif()
+      list(APPEND names ${name})
+      list(APPEND shared ${name})
+      set(EPIPOLAR_USES_${name} "${words}" PARENT_SCOPE)
+      set(EPIPOLAR_KERNEL_${name} "${sources}" PARENT_SCOPE)
+      continue()
+    endif()
+    if(NOT EXISTS ${root}/${name}/${name}.m)
+      message(FATAL_ERROR "functions.txt: ${name}/${name}.m, the help with the tests, is missing")
+    endif()
     set(gateway "")
     set(kernel "")
     foreach(source IN LISTS sources)
@@ -44,9 +64,11 @@ function(epipolar_read_functions root)
       message(FATAL_ERROR "functions.txt: ${name}/ needs a gateway ${name}*.cpp and a kernel")
     endif()
     list(APPEND names ${name})
+    list(APPEND functions ${name})
     set(EPIPOLAR_USES_${name} "${words}" PARENT_SCOPE)
     set(EPIPOLAR_GATEWAY_${name} "${gateway}" PARENT_SCOPE)
     set(EPIPOLAR_KERNEL_${name} "${kernel}" PARENT_SCOPE)
   endforeach()
-  set(EPIPOLAR_FUNCTIONS "${names}" PARENT_SCOPE)
+  set(EPIPOLAR_FUNCTIONS "${functions}" PARENT_SCOPE)
+  set(EPIPOLAR_SHARED "${shared}" PARENT_SCOPE)
 endfunction()

@@ -78,15 +78,13 @@ function(add_mex_file name sources outdir)
     VERBATIM)
 endfunction()
 
-# add_mex_deliverable(<name>)
+# add_kernel_library(<name>)
 #
-# One function of functions.txt (read by cmake/FunctionList.cmake): its kernel as the static
-# library <name>_kernel (for the kernel tests), linked with the kernels it uses, and the MEX
-# file from its gateway sources, the kernel and the frame, staged with its help file.
-function(add_mex_deliverable name)
+# The kernel of a function or shared folder of functions.txt (read by
+# cmake/FunctionList.cmake) as the static library <name>_kernel, linked with the kernels it
+# uses.
+function(add_kernel_library name)
   set(dir ${PROJECT_SOURCE_DIR}/${name})
-  set_property(GLOBAL APPEND PROPERTY MEX_DELIVERABLES ${name})
-
   add_library(${name}_kernel STATIC ${EPIPOLAR_KERNEL_${name}})
   target_include_directories(${name}_kernel PUBLIC ${dir})
   target_compile_options(${name}_kernel PRIVATE ${MEX_COMPILE_OPTIONS})
@@ -97,7 +95,16 @@ function(add_mex_deliverable name)
   foreach(used IN LISTS EPIPOLAR_USES_${name})
     target_link_libraries(${name}_kernel PUBLIC ${used}_kernel)
   endforeach()
+endfunction()
 
+# add_mex_deliverable(<name>)
+#
+# One function of functions.txt: its kernel library (for the kernel tests too) and the MEX
+# file from its gateway sources, the kernel and the frame, staged with its help file.
+function(add_mex_deliverable name)
+  set(dir ${PROJECT_SOURCE_DIR}/${name})
+  set_property(GLOBAL APPEND PROPERTY MEX_DELIVERABLES ${name})
+  add_kernel_library(${name})
   add_mex_file(${name} "${EPIPOLAR_GATEWAY_${name}}" ${MEX_TOOLBOX_DIR} ${name}_kernel)
   add_custom_command(OUTPUT ${MEX_TOOLBOX_DIR}/${name}.m
     COMMAND ${CMAKE_COMMAND} -E copy ${dir}/${name}.m ${MEX_TOOLBOX_DIR}/${name}.m

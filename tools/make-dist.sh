@@ -15,8 +15,10 @@ project=$(cd "$(dirname "$0")/.." && pwd)
 version=$(head -n 1 "$project/package/VERSION")
 date=$(git -C "$project" log -1 --format=%cs 2> /dev/null || date -u +%F)
 eigen=${EIGEN_DIR:-/usr/include/eigen3}
-list=$(sed -e 's/#.*//' "$project/functions.txt" | awk 'NF')
+entries=$(sed -e 's/#.*//' "$project/functions.txt" | awk 'NF')
+list=$(awk '$1 != "shared"' <<<"$entries")        # functions: name [uses ...]
 functions=$(awk '{ print $1 }' <<<"$list")
+shared=$(awk '$1 == "shared" { print $2 }' <<<"$entries")  # folders of shared kernels
 [ -f "$eigen/Eigen/Dense" ] || { echo "make-dist: no Eigen headers in $eigen (set EIGEN_DIR)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -43,6 +45,10 @@ for name in $functions; do
   mkdir -p "$pkg/src/$name"
   cp "$project/$name"/*.h "$project/$name"/*.cpp "$project/$name/$name.m" "$pkg/src/$name/"
 done
+for name in $shared; do
+  mkdir -p "$pkg/src/$name"
+  cp "$project/$name"/*.h "$project/$name"/*.cpp "$pkg/src/$name/"
+done
 
 # Eigen: the modules <Eigen/Dense> includes, MPL2 (with a few BSD-licensed backend headers
 # that stay inactive); the licence text and Debian's record of which file has which.
@@ -59,11 +65,16 @@ if [ -f /usr/share/doc/libeigen3-dev/copyright ]; then
 fi
 
 # The Makefile's rules: each function's gateway (<name>/<name>*.cpp) and kernel (the other
-# .cpp files of <name>/), the kernels of the functions it uses, and the frame.
+# .cpp files of <name>/), the kernels of the functions and shared folders it uses (all the
+# .cpp files of a shared folder), and the frame.
 objects() {  # <folder> gateway|kernel
   local file
   for file in "$project/$1"/*.cpp; do
     file=${file##*/}
+    if grep -qx "$1" <<<"$shared"; then
+      [ "$2" = kernel ] && printf ' %s' "$1/${file%.cpp}.o"
+      continue
+    fi
     case "$file" in "$1"*) [ "$2" = gateway ] && printf ' %s' "$1/${file%.cpp}.o" ;;
                     *) [ "$2" = kernel ] && printf ' %s' "$1/${file%.cpp}.o" ;; esac
   done
@@ -71,7 +82,7 @@ objects() {  # <folder> gateway|kernel
 }
 {
   cat "$project/package/Makefile.in"
-  echo "FOLDERS :=$(printf ' %s' $functions)"
+  echo "FOLDERS :=$(printf ' %s' $functions $shared)"
   echo "all:$(printf ' %s.mex' $functions)"
   while read -r name uses; do
     printf '%s.mex:%s%s' "$name" "$(objects "$name" gateway)" "$(objects "$name" kernel)"

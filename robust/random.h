@@ -1,7 +1,7 @@
 // The estimator's own random numbers (xoshiro128**): the same seed gives the same samples
 // on every host, and the caller's random generator is never touched.
-#ifndef FUNDEST_RANDOM_H
-#define FUNDEST_RANDOM_H
+#ifndef ROBUST_RANDOM_H
+#define ROBUST_RANDOM_H
 
 #include <stddef.h>
 #include <stdint.h>

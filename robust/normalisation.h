@@ -1,8 +1,8 @@
 // Hartley's normalisation of the two point sets: each image's points are moved to have their
 // centroid at the origin and mean distance sqrt(2) from it, n = s * (x - c), so that the
 // linear systems of the solvers are well conditioned.
-#ifndef FUNDEST_NORMALISATION_H
-#define FUNDEST_NORMALISATION_H
+#ifndef ROBUST_NORMALISATION_H
+#define ROBUST_NORMALISATION_H
 
 #include <stddef.h>
 
