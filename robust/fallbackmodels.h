@@ -3,20 +3,20 @@
 // candidate's early run of outliers gets it rejected, although many fit eight or more
 // correspondences. The few that showed the most inliers before their rejection are kept,
 // so that the best of them by MSAC cost can still be returned.
-#ifndef FUNDEST_FALLBACKMODELS_H
-#define FUNDEST_FALLBACKMODELS_H
+#ifndef ROBUST_FALLBACKMODELS_H
+#define ROBUST_FALLBACKMODELS_H
 
 #include <stddef.h>
 
 struct FallbackModels {
   static const int kCapacity = 8;
-  double F[kCapacity][9];
+  double model[kCapacity][9];
   ptrdiff_t inliersSeen[kCapacity];
   int count;
 };
 
-// Keeps F (pixels) in place of the kept model with the fewest inliers seen when it saw more;
-// equals keep the earlier model.
-void offerFallback(FallbackModels &pool, const double *F, ptrdiff_t inliersSeen);
+// Keeps the model (9 numbers) in place of the kept one with the fewest inliers seen when it
+// saw more; equals keep the earlier model.
+void offerFallback(FallbackModels &pool, const double *model, ptrdiff_t inliersSeen);
 
 #endif

@@ -1,6 +1,6 @@
 #include "fallbackmodels.h"
 
-void offerFallback(FallbackModels &pool, const double *F, ptrdiff_t inliersSeen) {
+void offerFallback(FallbackModels &pool, const double *model, ptrdiff_t inliersSeen) {
   int slot = pool.count;
   if (pool.count == FallbackModels::kCapacity) {
     slot = 0;
@@ -10,6 +10,6 @@ void offerFallback(FallbackModels &pool, const double *F, ptrdiff_t inliersSeen)
   } else {
     ++pool.count;
   }
-  for (int e = 0; e < 9; ++e) pool.F[slot][e] = F[e];
+  for (int e = 0; e < 9; ++e) pool.model[slot][e] = model[e];
   pool.inliersSeen[slot] = inliersSeen;
 }

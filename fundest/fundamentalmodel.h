@@ -1,0 +1,48 @@
+// The fundamental matrix as the robust search's model (robust/search.h): seven-point
+// samples, the oriented constraint, Sampson errors, plane degeneracy with plane and
+// parallax, and the local optimisation of localoptimisation.h.
+#ifndef FUNDEST_FUNDAMENTALMODEL_H
+#define FUNDEST_FUNDAMENTALMODEL_H
+
+#include <stddef.h>
+
+#include "normalisation.h"
+#include "random.h"
+#include "scoring.h"
+#include "search.h"
+
+class FundamentalModel {
+ public:
+  static const int kSampleSize = 7;
+  static const int kMaxCandidates = 3;
+  static const int kMinInliers = 8;
+  static constexpr double kModelsPerSample = 2.4;
+
+  // P: 6-by-M distinct finite correspondences in random order (pixels, w = 1), T their
+  // normalisation; scratch: M doubles for plane and parallax. threshold in pixels.
+  FundamentalModel(const double *P, ptrdiff_t M, const Normalisation &T, double threshold,
+                   double *scratch);
+
+  ptrdiff_t count() const { return M_; }
+  int solve(const ptrdiff_t *chosen, double candidates[kMaxCandidates][9]);
+  bool plausible(int c) const;
+  Verification verify(const double *F, ptrdiff_t start, double bound, const Sprt *sprt) const;
+  bool within(const double *F, ptrdiff_t column) const;
+  void recoverDegenerate(int c, RandomState &random, Best &found, SearchReport &report);
+  void optimise(Best &found) const;
+  bool reoptimise(const double *F, double *out) const;
+  void probe(RandomState &random, Best &found, SearchReport &report);
+
+ private:
+  bool tryPlaneAndParallax(const double *H, RandomState &random, Best &found) const;
+
+  const double *P_;
+  ptrdiff_t M_;
+  Normalisation T_;
+  double threshold_, threshold2_;
+  double *scratch_;
+  double sample_[6 * kSampleSize];        // the last sample, normalised
+  double normalised_[kMaxCandidates][9];  // its candidates, normalised
+};
+
+#endif

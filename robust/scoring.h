@@ -1,0 +1,74 @@
+// Scoring a model on the correspondences: MSAC's truncated cost sum(min(e_i, t^2)) of the
+// model's squared errors e_i, with two early exits for candidates that cannot win: the
+// partial cost passing the best model's cost, and Wald's sequential probability ratio test
+// (SPRT) of randomized RANSAC, which rejects a model once its run of outliers makes it
+// unlikely to be good.
+#ifndef ROBUST_SCORING_H
+#define ROBUST_SCORING_H
+
+#include <stddef.h>
+
+// The SPRT for a good model's inlier ratio epsilon and a bad model's delta: each inlier
+// adds log(delta / epsilon) to the log-likelihood ratio, each outlier
+// log((1 - delta) / (1 - epsilon)); the model is rejected when the sum passes log A.
+struct Sprt {
+  double epsilon, delta;
+  double inlierStep, outlierStep, logA;  // from epsilon and delta by updateSprt
+  bool enabled;                          // false while epsilon <= delta: no evidence either way
+};
+
+// Sets the steps and the decision threshold A for the current epsilon and delta, A from
+// Wald's optimality condition A = K + 1 + log(A), K = costOfModel * C / modelsPerSample,
+// C the expected log-ratio per correspondence of a bad model.
+void updateSprt(Sprt &sprt, double costOfModel, double modelsPerSample);
+
+struct Verification {
+  double cost;        // truncated cost of the correspondences tested
+  ptrdiff_t inliers;  // inliers among them (error below t^2)
+  ptrdiff_t tested;
+  bool complete;  // all M tested; otherwise an early exit stopped it
+  bool rejectedBySprt;
+};
+
+// Scores a model on M correspondences, beginning at `start` and wrapping around, with the
+// squared errors that errors(first, count, out) writes for correspondences first to
+// first + count - 1. Stops early once the cost exceeds `bound`, or when sprt is given and
+// rejects the model.
+template <class Errors>
+Verification scoreModel(const Errors &errors, ptrdiff_t M, ptrdiff_t start, double threshold2,
+                        double bound, const Sprt *sprt) {
+  // Errors are computed a block at a time, so that an early exit wastes little.
+  const int kBlock = 16;
+  double e[kBlock];
+  Verification v{0, 0, 0, false, false};
+  double logRatio = 0;
+  ptrdiff_t i = start;
+  while (v.tested < M) {
+    ptrdiff_t count = M - i < kBlock ? M - i : kBlock;
+    if (count > M - v.tested) count = M - v.tested;
+    errors(i, static_cast<int>(count), e);
+    for (ptrdiff_t k = 0; k < count; ++k) {
+      if (e[k] < threshold2) {
+        v.cost += e[k];
+        ++v.inliers;
+        if (sprt) logRatio += sprt->inlierStep;
+      } else {
+        v.cost += threshold2;  // also for NaN
+        if (sprt) logRatio += sprt->outlierStep;
+      }
+      if (sprt && logRatio > sprt->logA) {
+        v.tested += k + 1;
+        v.rejectedBySprt = true;
+        return v;
+      }
+    }
+    v.tested += count;
+    if (v.cost > bound) return v;
+    i += count;
+    if (i == M) i = 0;
+  }
+  v.complete = true;
+  return v;
+}
+
+#endif
