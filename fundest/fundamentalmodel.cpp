@@ -50,13 +50,13 @@ FundamentalModel::FundamentalModel(const double *P, ptrdiff_t M, const Normalisa
       threshold2_(threshold * threshold),
       scratch_(scratch) {}
 
-int FundamentalModel::solve(const ptrdiff_t *chosen, double candidates[kMaxCandidates][9]) {
+int FundamentalModel::solve(const ptrdiff_t *chosen) {
   for (int k = 0; k < kSampleSize; ++k)
     normalisePoints(T_, P_ + 6 * chosen[k], sample_ + 6 * k, sample_ + 6 * k + 3);
-  int n = sevenPointCandidates(sample_, normalised_);
-  for (int c = 0; c < n; ++c) toPixels(T_, normalised_[c], candidates[c]);
-  return n;
+  return sevenPointCandidates(sample_, normalised_);
 }
+
+void FundamentalModel::candidate(int c, double F[9]) const { toPixels(T_, normalised_[c], F); }
 
 bool FundamentalModel::plausible(int c) const {
   return consistentlyOriented(sample_, normalised_[c]);

@@ -24,8 +24,9 @@ class FundamentalModel {
                    double *scratch);
 
   ptrdiff_t count() const { return M_; }
-  int solve(const ptrdiff_t *chosen, double candidates[kMaxCandidates][9]);
+  int solve(const ptrdiff_t *chosen);
   bool plausible(int c) const;
+  void candidate(int c, double F[9]) const;
   Verification verify(const double *F, ptrdiff_t start, double bound, const Sprt *sprt) const;
   bool within(const double *F, ptrdiff_t column) const;
   void recoverDegenerate(int c, RandomState &random, Best &found, SearchReport &report);

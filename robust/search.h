@@ -11,11 +11,11 @@
 //   static const int kMinInliers;        inliers a model needs to be one
 //   static const double kModelsPerSample;  on average, for the SPRT
 //   ptrdiff_t count() const;             M, the correspondences (in random order)
-//   int solve(const ptrdiff_t *chosen, double candidates[][9]);
-//       the candidates of the sample of columns `chosen` (the model keeps the sample for
-//       the checks below), in the form scored
+//   int solve(const ptrdiff_t *chosen);  the number of candidates of the sample of columns
+//                                        `chosen` (the model keeps them and the sample)
 //   bool plausible(int c) const;         whether candidate c passes the sample checks that
 //                                        apply once a model stands (orientation)
+//   void candidate(int c, double m[9]) const;  candidate c in the form scored
 //   Verification verify(const double *m, ptrdiff_t start, double bound,
 //                       const Sprt *sprt) const;   scoreModel on the correspondences
 //   bool within(const double *m, ptrdiff_t column) const;  the column is an inlier of m
@@ -130,10 +130,9 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
     // line): no amount of sampling will change that.
     if (report.samples == kSamplesWithoutCandidate && report.models == 0) break;
     ++report.samples;
-    double candidates[Model::kMaxCandidates][9];
     ptrdiff_t chosen[Model::kSampleSize];
     drawDistinct(random, M, Model::kSampleSize, chosen);
-    int n = model.solve(chosen, candidates);
+    int n = model.solve(chosen);
     if (n == 0) ++report.rejectedSamples;
     // Once a model stands, candidates that fail the sample checks are not scored; a sample
     // none of whose candidates is scored is counted as turned down.
@@ -145,7 +144,8 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
       }
       ++scored;
       ++report.models;
-      const double *candidate = candidates[c];
+      double candidate[9];
+      model.candidate(c, candidate);
       ptrdiff_t start = randomBelow(random, M);
       Verification v = model.verify(candidate, start, minimal.cost, sprt.enabled ? &sprt : nullptr);
       if (v.rejectedBySprt && best.inliers < kMinInliers)
