@@ -7,12 +7,7 @@
 
 #include <stddef.h>
 
-struct EstimatorOptions {
-  double threshold;   // pixels of sqrt(Sampson error) within which a correspondence is an inlier
-  double confidence;  // in (0, 1): probability of having drawn one all-inlier sample
-  int maxSamples;     // at least 1
-  unsigned seed;
-};
+#include "estimatoroptions.h"  // threshold: pixels of sqrt(Sampson error)
 
 struct EstimatorReport {
   int samples;             // seven-point samples drawn

@@ -5,9 +5,9 @@
 #include <stdio.h>
 
 #include "estimator.h"
-#include "fundestoptions.h"
 #include "gateway.h"
 #include "mexapi.h"
+#include "optionparser.h"
 
 namespace {
 

@@ -1,17 +1,22 @@
-#include "fundestoptions.h"
+// The host side of the options every robust estimator takes (Threshold, Confidence,
+// MaxSamples, Seed as name-value pairs): included by the estimators' gateways only.
+#ifndef ROBUST_OPTIONPARSER_H
+#define ROBUST_OPTIONPARSER_H
 
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "estimatoroptions.h"
 #include "gateway.h"
+#include "mexapi.h"
 
-namespace {
+namespace optionsdetail {
 
 enum Option { kThreshold, kConfidence, kMaxSamples, kSeed, kUnknown };
 const char *const kNames[] = {"Threshold", "Confidence", "MaxSamples", "Seed"};
 
-bool sameIgnoringCase(const char *a, const char *b) {
+inline bool sameIgnoringCase(const char *a, const char *b) {
   for (; *a && *b; ++a, ++b) {
     char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
     char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
@@ -20,7 +25,7 @@ bool sameIgnoringCase(const char *a, const char *b) {
   return *a == *b;
 }
 
-Option optionNamed(const mxArray *name, char *text, mwSize size) {
+inline Option optionNamed(const mxArray *name, char *text, mwSize size) {
   if (!mxIsChar(name)) raiseError("optionName", "Option names must be text, such as 'Threshold'.");
   // Too long to be one of ours. Hosts differ in what they leave in text then (Octave copies
   // nothing), so the message gives the name's length rather than text.
@@ -37,7 +42,7 @@ Option optionNamed(const mxArray *name, char *text, mwSize size) {
   return kUnknown;
 }
 
-[[noreturn]] void badValue(Option option, const char *rule) {
+[[noreturn]] inline void badValue(Option option, const char *rule) {
   char message[160];
   snprintf(message, sizeof message, "%s must be %s.", kNames[option], rule);
   raiseError("optionValue", message);
@@ -46,7 +51,7 @@ Option optionNamed(const mxArray *name, char *text, mwSize size) {
 // A real or complex full double with one element; its real part. A value of another class
 // is told so by its class name, as the rule alone would leave the caller guessing why
 // single(1.5) is no positive scalar.
-double scalarValue(const mxArray *value, Option option, const char *rule) {
+inline double scalarValue(const mxArray *value, Option option, const char *rule) {
   if (!mxIsDouble(value) || mxIsSparse(value)) {
     char message[200];
     snprintf(message, sizeof message, "%s must be %s, of class double: got %s%s.", kNames[option],
@@ -60,9 +65,12 @@ double scalarValue(const mxArray *value, Option option, const char *rule) {
   return real;
 }
 
-}  // namespace
+}  // namespace optionsdetail
 
-EstimatorOptions parseOptions(int nrhs, const mxArray *prhs[], int first) {
+// The defaults, then each pair prhs[first], prhs[first + 1], ... in turn; names are
+// case-insensitive. Raises the host error for an odd count, an unknown name or a bad value.
+inline EstimatorOptions parseOptions(int nrhs, const mxArray *prhs[], int first) {
+  using namespace optionsdetail;
   EstimatorOptions options{1.5, 0.99, 10000, 0};
   if ((nrhs - first) % 2 != 0)
     raiseError("optionPairs", "Options come in name-value pairs: a value is missing.");
@@ -117,3 +125,5 @@ EstimatorOptions parseOptions(int nrhs, const mxArray *prhs[], int first) {
   }
   return options;
 }
+
+#endif

@@ -1,8 +1,8 @@
 // Exact repeats of one correspondence. Copies would each count as a vote of their own, so
 // that one point repeated often enough outweighs every distinct correspondence and drags F
 // through it; the estimator samples and scores each distinct correspondence once.
-#ifndef FUNDEST_DUPLICATES_H
-#define FUNDEST_DUPLICATES_H
+#ifndef ROBUST_DUPLICATES_H
+#define ROBUST_DUPLICATES_H
 
 #include <stddef.h>
 
