@@ -29,20 +29,27 @@ Verification verifyModel(const double *F, const double *P, ptrdiff_t M, ptrdiff_
     ptrdiff_t count = M - i < kBlock ? M - i : kBlock;
     if (count > M - v.tested) count = M - v.tested;
     sampsonErrors(F, P + 6 * i, static_cast<int>(count), errors);
-    for (ptrdiff_t k = 0; k < count; ++k) {
-      double e = errors[k];
-      if (e < threshold2) {
-        v.cost += e;
-        ++v.inliers;
-        if (sprt) logRatio += sprt->inlierStep;
-      } else {
-        v.cost += threshold2;  // also for NaN
-        if (sprt) logRatio += sprt->outlierStep;
+    // Without branches on the inlier test: inliers and outliers come in random order, and
+    // mispredicted branches took longer than the errors.
+    if (sprt) {
+      const double step[2] = {sprt->outlierStep, sprt->inlierStep};
+      for (ptrdiff_t k = 0; k < count; ++k) {
+        double e = errors[k];
+        bool in = e < threshold2;
+        v.cost += e < threshold2 ? e : threshold2;  // also for NaN
+        v.inliers += in;
+        logRatio += step[in];
+        if (logRatio > sprt->logA) {
+          v.tested += k + 1;
+          v.rejectedBySprt = true;
+          return v;
+        }
       }
-      if (sprt && logRatio > sprt->logA) {
-        v.tested += k + 1;
-        v.rejectedBySprt = true;
-        return v;
+    } else {
+      for (ptrdiff_t k = 0; k < count; ++k) {
+        double e = errors[k];
+        v.cost += e < threshold2 ? e : threshold2;  // also for NaN
+        v.inliers += e < threshold2;
       }
     }
     v.tested += count;
