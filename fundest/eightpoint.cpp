@@ -8,21 +8,17 @@
 #include "paireddot.h"
 
 void flushDesignRows(DesignRows &rows, double M[81]) {
-  for (int r = 0; r < 9; ++r)
-    for (int c = r; c < 9; ++c)
-      M[9 * r + c] += pairedDot(rows.weighted[r], rows.plain[c], rows.count);
+  // A full block's sums unroll at its constant length.
+  const int count = rows.count;
+  if (count == DesignRows::kBlock)
+    for (int r = 0; r < 9; ++r)
+      for (int c = r; c < 9; ++c)
+        M[9 * r + c] += pairedDotAligned(rows.weighted[r], rows.plain[c], DesignRows::kBlock);
+  else
+    for (int r = 0; r < 9; ++r)
+      for (int c = r; c < 9; ++c)
+        M[9 * r + c] += pairedDotAligned(rows.weighted[r], rows.plain[c], count);
   rows.count = 0;
-}
-
-void addDesignRow(DesignRows &rows, double M[81], double n1x, double n1y, double n2x, double n2y,
-                  double weight) {
-  const double d[9] = {n2x * n1x, n2x * n1y, n2x, n2y * n1x, n2y * n1y, n2y, n1x, n1y, 1};
-  int k = rows.count;
-  for (int r = 0; r < 9; ++r) {
-    rows.plain[r][k] = d[r];
-    rows.weighted[r][k] = weight * d[r];
-  }
-  if (++rows.count == DesignRows::kBlock) flushDesignRows(rows, M);
 }
 
 void enforceRank2(double F[9]) {

@@ -8,13 +8,22 @@
 // each entry takes one paired sum per block rather than an update per correspondence.
 struct DesignRows {
   static const int kBlock = 32;
-  double weighted[9][kBlock], plain[9][kBlock];
+  alignas(16) double weighted[9][kBlock], plain[9][kBlock];  // aligned for SSE2 loads
   int count;
 };
-void addDesignRow(DesignRows &rows, double M[81], double n1x, double n1y, double n2x, double n2y,
-                  double weight);
 // Adds the rows still gathered into M; call once after the last addDesignRow.
 void flushDesignRows(DesignRows &rows, double M[81]);
+// Inline: it runs once per correspondence of every fit.
+inline void addDesignRow(DesignRows &rows, double M[81], double n1x, double n1y, double n2x,
+                         double n2y, double weight) {
+  const double d[9] = {n2x * n1x, n2x * n1y, n2x, n2y * n1x, n2y * n1y, n2y, n1x, n1y, 1};
+  int k = rows.count;
+  for (int r = 0; r < 9; ++r) {
+    rows.plain[r][k] = d[r];
+    rows.weighted[r][k] = weight * d[r];
+  }
+  if (++rows.count == DesignRows::kBlock) flushDesignRows(rows, M);
+}
 
 // Fn from the normal matrix: its eigenvector of least eigenvalue, made rank 2 by zeroing the
 // smallest singular value, unit Frobenius norm. Returns false when M is not finite.

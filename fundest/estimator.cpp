@@ -67,11 +67,14 @@ ptrdiff_t collectInliers(const double *P, ptrdiff_t M, const Normalisation &T, c
   ptrdiff_t K = 0;
   for (ptrdiff_t first = 0; first < M && K < limit; first += kStretch) {
     const double *Q = P + 6 * first;
+    // Each correspondence is written at the next place and counted only if it is an inlier:
+    // no branch on the test, whose outcomes come in random order.
     forEachError(F, Q, std::min(kStretch, M - first), [&](ptrdiff_t i, double error) {
-      if (!(error < threshold2) || K >= limit) return;
-      double n1[3], n2[3], *p = points + 4 * K++;
+      if (K >= limit) return;
+      double n1[3], n2[3], *p = points + 4 * K;
       normalisePoints(T, Q + 6 * i, n1, n2);
       p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
+      K += error < threshold2;
     });
   }
   return K;
@@ -155,17 +158,20 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   for (int e = 0; e < 9; ++e) F[e] = best.model[e];
   checkDetermined(P, M, T, F, threshold2, random, work, report);
   ptrdiff_t count = 0;
+  // The errors themselves are kept, without a branch on the test (as in collectInliers);
+  // the square root is monotonic, so the median's is taken of the median errors alone.
   forEachError(F, U, N, [&](ptrdiff_t i, double error) {
     bool in = error < threshold2 && finiteColumn(U + 6 * i);
     inliers[i] = in;
-    if (in) work[count++] = sqrt(error);
+    work[count] = error;
+    count += in;
   });
   report.inliers = static_cast<int>(count);
   if (count < 8) return kNoModel;
   double *middle = work + count / 2;
   std::nth_element(work, middle, work + count);
-  double median = *middle;
-  if (count % 2 == 0) median = (median + *std::max_element(work, middle)) / 2;
+  double median = sqrt(*middle);
+  if (count % 2 == 0) median = (median + sqrt(*std::max_element(work, middle))) / 2;
   report.medianError = median;
   return kEstimateFound;
 }

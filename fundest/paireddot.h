@@ -45,11 +45,38 @@ inline double pairedDotSse2(const double *x, const double *y, int count) {
   if (n < count) s[0] += x[n] * y[n];
   return s[0] + s[1];
 }
+// The same sum for x and y 16-byte aligned: the loads can then be operands of the products,
+// and with count a constant the loop unrolls without its tests.
+inline double pairedDotAlignedSse2(const double *x, const double *y, int count) {
+  __m128d a = _mm_setzero_pd(), b = _mm_setzero_pd();
+  int n = 0;
+  for (; n + 3 < count; n += 4) {
+    a = _mm_add_pd(a, _mm_mul_pd(_mm_load_pd(x + n), _mm_load_pd(y + n)));
+    b = _mm_add_pd(b, _mm_mul_pd(_mm_load_pd(x + n + 2), _mm_load_pd(y + n + 2)));
+  }
+  if (n + 1 < count) {
+    a = _mm_add_pd(a, _mm_mul_pd(_mm_load_pd(x + n), _mm_load_pd(y + n)));
+    n += 2;
+  }
+  double s[2];
+  _mm_storeu_pd(s, _mm_add_pd(a, b));
+  if (n < count) s[0] += x[n] * y[n];
+  return s[0] + s[1];
+}
 #endif
 
 inline double pairedDot(const double *x, const double *y, int count) {
 #ifdef __SSE2__
   return pairedDotSse2(x, y, count);
+#else
+  return pairedDotPortable(x, y, count);
+#endif
+}
+
+// x and y 16-byte aligned.
+inline double pairedDotAligned(const double *x, const double *y, int count) {
+#ifdef __SSE2__
+  return pairedDotAlignedSse2(x, y, count);
 #else
   return pairedDotPortable(x, y, count);
 #endif

@@ -2,6 +2,10 @@
 
 #include <math.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <Eigen/Dense>
 
 #include "matrix3.h"
@@ -41,53 +45,118 @@ Matrix3 rotation(const Eigen::Vector3d &w) {
          ((1 - cos(theta)) / (theta * theta)) * W * W;
 }
 
-// The correspondences the refinement reads, as normalised (n1x, n1y, n2x, n2y): stored so,
-// four doubles each, or normalised as they are read from 6-by-K pixel columns.
+#ifdef __SSE2__
+// Two correspondences at a time, one per SSE2 lane; each lane makes the operations of the
+// scalar path (the same expressions on doubles), in their order, so both give the same bits.
+struct Lanes {
+  static const int kCount = 2;
+  __m128d v;
+};
+inline Lanes lanes(double x) { return {_mm_set1_pd(x)}; }
+inline Lanes operator+(Lanes a, Lanes b) { return {_mm_add_pd(a.v, b.v)}; }
+inline Lanes operator-(Lanes a, Lanes b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline Lanes operator*(Lanes a, Lanes b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline Lanes operator/(Lanes a, Lanes b) { return {_mm_div_pd(a.v, b.v)}; }
+inline Lanes squareRoot(Lanes a) { return {_mm_sqrt_pd(a.v)}; }
+// Bit k set where lane k of a is below that of b (clear for a NaN).
+inline int lessMask(Lanes a, Lanes b) { return _mm_movemask_pd(_mm_cmplt_pd(a.v, b.v)); }
+inline void storeLanes(Lanes a, double *to) { _mm_storeu_pd(to, a.v); }
+inline void storeLane(Lanes a, int k, double *to) {
+  if (k == 0)
+    _mm_store_sd(to, a.v);
+  else
+    _mm_storeh_pd(to, a.v);
+}
+// (a[0], b[0]) and (a[1], b[1]).
+inline void loadPairs(const double *a, const double *b, Lanes &x, Lanes &y) {
+  __m128d p = _mm_loadu_pd(a), q = _mm_loadu_pd(b);
+  x.v = _mm_unpacklo_pd(p, q);
+  y.v = _mm_unpackhi_pd(p, q);
+}
+#else
+struct Lanes {
+  static const int kCount = 1;
+  double v;
+};
+inline Lanes lanes(double x) { return {x}; }
+inline Lanes operator+(Lanes a, Lanes b) { return {a.v + b.v}; }
+inline Lanes operator-(Lanes a, Lanes b) { return {a.v - b.v}; }
+inline Lanes operator*(Lanes a, Lanes b) { return {a.v * b.v}; }
+inline Lanes operator/(Lanes a, Lanes b) { return {a.v / b.v}; }
+inline Lanes squareRoot(Lanes a) { return {sqrt(a.v)}; }
+inline int lessMask(Lanes a, Lanes b) { return a.v < b.v; }
+inline void storeLanes(Lanes a, double *to) { *to = a.v; }
+inline void storeLane(Lanes a, int, double *to) { *to = a.v; }
+inline void loadPairs(const double *a, const double *, Lanes &x, Lanes &y) {
+  x.v = a[0];
+  y.v = a[1];
+}
+#endif
+
+// The correspondences the refinement reads, as normalised (n1x, n1y, n2x, n2y) in lanes, of
+// columns i and j: stored so, four doubles each, or normalised as they are read from 6-by-K
+// pixel columns.
 struct StoredPoints {
   const double *p;
-  void read(ptrdiff_t i, double n[4]) const {
-    const double *q = p + 4 * i;
-    n[0] = q[0], n[1] = q[1], n[2] = q[2], n[3] = q[3];
+  void read(ptrdiff_t i, ptrdiff_t j, Lanes n[4]) const {
+    loadPairs(p + 4 * i, p + 4 * j, n[0], n[1]);
+    loadPairs(p + 4 * i + 2, p + 4 * j + 2, n[2], n[3]);
   }
 };
 struct PixelPoints {
   const double *P;
   const Normalisation &T;
-  void read(ptrdiff_t i, double n[4]) const {
-    const double *u = P + 6 * i;
-    n[0] = T.s1 * (u[0] - T.c1x), n[1] = T.s1 * (u[1] - T.c1y);
-    n[2] = T.s2 * (u[3] - T.c2x), n[3] = T.s2 * (u[4] - T.c2y);
+  void read(ptrdiff_t i, ptrdiff_t j, Lanes n[4]) const {
+    Lanes x1, y1, x2, y2;
+    loadPairs(P + 6 * i, P + 6 * j, x1, y1);
+    loadPairs(P + 6 * i + 3, P + 6 * j + 3, x2, y2);
+    n[0] = lanes(T.s1) * (x1 - lanes(T.c1x)), n[1] = lanes(T.s1) * (y1 - lanes(T.c1y));
+    n[2] = lanes(T.s2) * (x2 - lanes(T.c2x)), n[3] = lanes(T.s2) * (y2 - lanes(T.c2y));
   }
 };
 
-// Sampson error in pixels of one normalised correspondence under Fn: e = n1' Fn n2 over the
+// Sampson error in pixels of normalised correspondences under Fn: e = n1' Fn n2 over the
 // gradient, whose image parts the normalisation scales by s1 and s2.
 struct Residual {
-  double e, g;
+  Lanes n[4], l[3], m[2], e, g;
 };
-inline Residual residual(const Matrix3 &F, const double *p, const Normalisation &T, double l[3],
-                         double m[2]) {
-  double n1x = p[0], n1y = p[1], n2x = p[2], n2y = p[3];
-  for (int r = 0; r < 3; ++r) l[r] = F(r, 0) * n2x + F(r, 1) * n2y + F(r, 2);
-  m[0] = F(0, 0) * n1x + F(1, 0) * n1y + F(2, 0);
-  m[1] = F(0, 1) * n1x + F(1, 1) * n1y + F(2, 1);
-  double e = n1x * l[0] + n1y * l[1] + l[2];
-  double g = T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
-  return {e, g};
+
+// Calls visit(i, count, residual) for the correspondences i to i + count - 1 (count at most
+// Lanes::kCount) in order, their residuals under F in the lanes.
+template <class Points, class Visit>
+void forEachResidual(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisation &T,
+                     Visit visit) {
+  Lanes f[9];
+  for (int k = 0; k < 9; ++k) f[k] = lanes(F.data()[k]);  // F(r, c) = f[r + 3c]
+  const Lanes s1s1 = lanes(T.s1 * T.s1), s2s2 = lanes(T.s2 * T.s2);
+  for (ptrdiff_t i = 0; i < K; i += Lanes::kCount) {
+    // A last odd one fills both lanes.
+    int count = Lanes::kCount == 2 && i + 1 < K ? 2 : 1;
+    Residual r;
+    points.read(i, i + count - 1, r.n);
+    const Lanes n1x = r.n[0], n1y = r.n[1], n2x = r.n[2], n2y = r.n[3];
+    for (int k = 0; k < 3; ++k) r.l[k] = f[k] * n2x + f[k + 3] * n2y + f[k + 6];
+    r.m[0] = f[0] * n1x + f[1] * n1y + f[2];
+    r.m[1] = f[3] * n1x + f[4] * n1y + f[5];
+    r.e = n1x * r.l[0] + n1y * r.l[1] + r.l[2];
+    r.g = s1s1 * (r.l[0] * r.l[0] + r.l[1] * r.l[1]) + s2s2 * (r.m[0] * r.m[0] + r.m[1] * r.m[1]);
+    visit(i, count, r);
+  }
 }
 
 // The losses of a residual r (pixels) by its error r^2. Truncated: min(r^2, t^2), its
 // least squares over the inliers. Tukey's biweight with cut c: (c^2 / 6) (1 - (1 - r^2/c^2)^3)
 // within c, c^2 / 6 past it, whose weight (1 - r^2/c^2)^2 in iteratively reweighted least
 // squares falls smoothly to 0 at c. `scale` is the square root of the weight: the factor of
-// a residual and its gradient in the normal equations.
+// a residual and its gradient in the normal equations; within's bit k is set where lane k is
+// within the loss's reach.
 struct TruncatedLoss {
   static const bool kWeighted = false;
   double threshold2;
   double of(double error) const { return error < threshold2 ? error : threshold2; }
-  bool within(double e, double g, double &scale) const {
-    scale = 1;
-    return e * e < threshold2 * g;
+  int within(Lanes e, Lanes g, Lanes &scale) const {
+    scale = lanes(1);
+    return lessMask(e * e, lanes(threshold2) * g);
   }
 };
 struct TukeyLoss {
@@ -98,10 +167,10 @@ struct TukeyLoss {
     double u = 1 - error / cut2;
     return cut2 / 6 * (1 - u * u * u);
   }
-  bool within(double e, double g, double &scale) const {
-    double error = e * e / g;
-    scale = 1 - error / cut2;
-    return error < cut2;
+  int within(Lanes e, Lanes g, Lanes &scale) const {
+    Lanes error = e * e / g;
+    scale = lanes(1) - error / lanes(cut2);
+    return lessMask(error, lanes(cut2));
   }
 };
 
@@ -118,23 +187,28 @@ struct MarginalLoss {
     double u = 1 - error / threshold2, u2 = u * u;
     return threshold2 / 10 * (1 - u2 * u2 * u);
   }
-  bool within(double e, double g, double &scale) const {
-    double error = e * e / g, u = 1 - error / threshold2;
+  int within(Lanes e, Lanes g, Lanes &scale) const {
+    Lanes error = e * e / g, u = lanes(1) - error / lanes(threshold2);
     scale = u * u;
-    return error < threshold2;
+    return lessMask(error, lanes(threshold2));
   }
 };
+
+// Adds the losses of the Sampson errors e^2 / g in the lanes to sum, in order.
+template <class Loss>
+inline void addLosses(const Residual &r, int count, const Loss &loss, double &sum) {
+  double error[Lanes::kCount];
+  storeLanes(r.e * r.e / r.g, error);
+  for (int k = 0; k < count; ++k) sum += loss.of(error[k]);
+}
 
 // The cost: the sum of the losses of the Sampson errors e^2 / g.
 template <class Points, class Loss>
 double cost(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisation &T,
             const Loss &loss) {
-  double sum = 0, l[3], m[2], n[4];
-  for (ptrdiff_t i = 0; i < K; ++i) {
-    points.read(i, n);
-    Residual r = residual(F, n, T, l, m);
-    sum += loss.of(r.e * r.e / r.g);
-  }
+  double sum = 0;
+  forEachResidual(F, points, K, T,
+                  [&](ptrdiff_t, int count, const Residual &r) { addLosses(r, count, loss, sum); });
   return sum;
 }
 
@@ -143,50 +217,63 @@ double cost(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisa
 // Only the correspondences within the loss's reach enter, each scaled by the root of its
 // weight; the others have no gradient. The
 // gradients are gathered a block at a time, so that each sum of products runs over a block
-// in registers rather than updating 54 sums in memory for every correspondence.
+// in registers rather than updating 54 sums in memory for every correspondence. With
+// costOut, also the cost at F, as cost() gives it.
 template <class Points, class Loss>
 void normalEquations(const Matrix3 &F, const Points &points, ptrdiff_t K, const Normalisation &T,
-                     const Loss &loss, Matrix9 &H, Vector9 &b) {
+                     const Loss &loss, Matrix9 &H, Vector9 &b, double *costOut) {
   const int kBlock = 32;
-  double h[9][10] = {{0}};  // h[a][q], q >= a; column 9 holds b
-  double J[10][kBlock];     // row 9 holds the residuals
-  double w1 = 2 * T.s1 * T.s1, w2 = 2 * T.s2 * T.s2;
-  ptrdiff_t i = 0;
-  while (i < K) {
-    int count = 0;
-    for (; i < K && count < kBlock; ++i) {
-      double p[4], l[3], m[2];
-      points.read(i, p);
-      Residual res = residual(F, p, T, l, m);
-      double scale;
-      if (!loss.within(res.e, res.g, scale)) continue;
-      double root = sqrt(res.g), c = res.e / (2 * res.g * root);
-      // J(k + 3j) = n1_k n2_j / root - c * dg/dF(k, j) = n2_j * alpha_k - n1_k * beta_j, with
-      // n1_2 = n2_2 = 1 and beta_2 = 0.
-      double n1x = p[0], n1y = p[1], n2x = p[2], n2y = p[3];
-      double alpha0 = n1x / root - c * w1 * l[0], alpha1 = n1y / root - c * w1 * l[1];
-      double alpha2 = 1 / root, beta0 = c * w2 * m[0], beta1 = c * w2 * m[1];
-      J[0][count] = n2x * alpha0 - n1x * beta0;
-      J[1][count] = n2x * alpha1 - n1y * beta0;
-      J[2][count] = n2x * alpha2 - beta0;
-      J[3][count] = n2y * alpha0 - n1x * beta1;
-      J[4][count] = n2y * alpha1 - n1y * beta1;
-      J[5][count] = n2y * alpha2 - beta1;
-      J[6][count] = alpha0;
-      J[7][count] = alpha1;
-      J[8][count] = alpha2;
-      J[9][count] = res.e / root;
-      if (Loss::kWeighted)
-        for (int a = 0; a < 10; ++a) J[a][count] *= scale;
-      ++count;
+  double h[9][10] = {{0}};           // h[a][q], q >= a; column 9 holds b
+  alignas(16) double J[10][kBlock];  // row 9 holds the residuals
+  int count = 0;
+  // The sums of products over the block's `count` columns; a full block's unroll at its
+  // constant length.
+  auto addBlock = [&]() {
+    if (count == kBlock)
+      for (int a = 0; a < 9; ++a)
+        for (int q = a; q < 10; ++q) h[a][q] += pairedDotAligned(J[a], J[q], kBlock);
+    else
+      for (int a = 0; a < 9; ++a)
+        for (int q = a; q < 10; ++q) h[a][q] += pairedDotAligned(J[a], J[q], count);
+    count = 0;
+  };
+  const Lanes w1 = lanes(2 * T.s1 * T.s1), w2 = lanes(2 * T.s2 * T.s2);
+  double sum = 0;
+  forEachResidual(F, points, K, T, [&](ptrdiff_t, int used, const Residual &r) {
+    if (costOut) addLosses(r, used, loss, sum);
+    Lanes scale;
+    int within = loss.within(r.e, r.g, scale);
+    if (!within) return;
+    Lanes root = squareRoot(r.g), c = r.e / (lanes(2) * r.g * root);
+    // J(k + 3j) = n1_k n2_j / root - c * dg/dF(k, j) = n2_j * alpha_k - n1_k * beta_j, with
+    // n1_2 = n2_2 = 1 and beta_2 = 0.
+    const Lanes n1x = r.n[0], n1y = r.n[1], n2x = r.n[2], n2y = r.n[3];
+    Lanes alpha0 = n1x / root - c * w1 * r.l[0], alpha1 = n1y / root - c * w1 * r.l[1];
+    Lanes alpha2 = lanes(1) / root, beta0 = c * w2 * r.m[0], beta1 = c * w2 * r.m[1];
+    Lanes row[10] = {n2x * alpha0 - n1x * beta0,
+                     n2x * alpha1 - n1y * beta0,
+                     n2x * alpha2 - beta0,
+                     n2y * alpha0 - n1x * beta1,
+                     n2y * alpha1 - n1y * beta1,
+                     n2y * alpha2 - beta1,
+                     alpha0,
+                     alpha1,
+                     alpha2,
+                     r.e / root};
+    if (Loss::kWeighted)
+      for (int a = 0; a < 10; ++a) row[a] = row[a] * scale;
+    for (int k = 0; k < used; ++k) {
+      if (!(within >> k & 1)) continue;
+      for (int a = 0; a < 10; ++a) storeLane(row[a], k, &J[a][count]);
+      if (++count == kBlock) addBlock();
     }
-    for (int a = 0; a < 9; ++a)
-      for (int q = a; q < 10; ++q) h[a][q] += pairedDot(J[a], J[q], count);
-  }
+  });
+  if (count > 0) addBlock();
   for (int a = 0; a < 9; ++a) {
     b(a) = h[a][9];
     for (int q = a; q < 9; ++q) H(a, q) = H(q, a) = h[a][q];
   }
+  if (costOut) *costOut = sum;
 }
 
 // dF/dp for p = (rotation of U, rotation of V, s), as nine-vectors in column-major order.
@@ -223,13 +310,13 @@ int refine(const Points &points, ptrdiff_t K, const Normalisation &T, const Loss
   Rank2 f = decompose(Eigen::Map<const Matrix3>(Fn));
   if (!f.U.allFinite() || !f.V.allFinite() || !isfinite(f.s)) return 0;
   Matrix3 current = f.matrix();
-  double currentCost = cost(current, points, K, T, loss);
+  double currentCost = 0;  // the start's from the first pass of the normal equations
   double lambda = 1e-3;
   int steps = 0;
   for (int it = 0; it < iterations; ++it) {
     Matrix9 H;
     Vector9 b;
-    normalEquations(current, points, K, T, loss, H, b);
+    normalEquations(current, points, K, T, loss, H, b, it == 0 ? &currentCost : nullptr);
     Matrix97 J = parameterJacobian(f);
     // Coefficient-wise products: Eigen's blocked products could allocate.
     Matrix97 HJ = H.lazyProduct(J);

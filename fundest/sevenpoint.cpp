@@ -132,9 +132,12 @@ bool nullSpaceOfRows(double (*m)[10], double A[9], double B[9]) {
   for (int k = 0; k < 7; ++k) {
     // Partial pivoting in column k, rows exchanged by pointer.
     int pr = k;
-    for (int r = k + 1; r < 7; ++r)
-      if (fabs(row[r][k]) > fabs(row[pr][k])) pr = r;
-    if (!(fabs(row[pr][k]) > kPivotRatio * largest)) {
+    double most = fabs(row[k][k]);
+    for (int r = k + 1; r < 7; ++r) {
+      double size = fabs(row[r][k]);
+      if (size > most) most = size, pr = r;
+    }
+    if (!(most > kPivotRatio * largest)) {
       // Complete pivoting over the rest: the largest remaining entry, its column moved to k.
       int pc = k;
       double best = 0;

@@ -47,19 +47,25 @@ Verification scoreModel(const Errors &errors, ptrdiff_t M, ptrdiff_t start, doub
     ptrdiff_t count = M - i < kBlock ? M - i : kBlock;
     if (count > M - v.tested) count = M - v.tested;
     errors(i, static_cast<int>(count), e);
-    for (ptrdiff_t k = 0; k < count; ++k) {
-      if (e[k] < threshold2) {
-        v.cost += e[k];
-        ++v.inliers;
-        if (sprt) logRatio += sprt->inlierStep;
-      } else {
-        v.cost += threshold2;  // also for NaN
-        if (sprt) logRatio += sprt->outlierStep;
+    // Without branches on the inlier test: inliers and outliers come in random order, and
+    // mispredicted branches took longer than the errors.
+    if (sprt) {
+      const double step[2] = {sprt->outlierStep, sprt->inlierStep};
+      for (ptrdiff_t k = 0; k < count; ++k) {
+        bool in = e[k] < threshold2;
+        v.cost += e[k] < threshold2 ? e[k] : threshold2;  // also for NaN
+        v.inliers += in;
+        logRatio += step[in];
+        if (logRatio > sprt->logA) {
+          v.tested += k + 1;
+          v.rejectedBySprt = true;
+          return v;
+        }
       }
-      if (sprt && logRatio > sprt->logA) {
-        v.tested += k + 1;
-        v.rejectedBySprt = true;
-        return v;
+    } else {
+      for (ptrdiff_t k = 0; k < count; ++k) {
+        v.cost += e[k] < threshold2 ? e[k] : threshold2;  // also for NaN
+        v.inliers += e[k] < threshold2;
       }
     }
     v.tested += count;

@@ -275,6 +275,11 @@ TEST(PairedDot, BothPathsGiveTheStatedOrderBitForBit) {
       double expected = pairedDotInOrder(x, y);
       EXPECT_TRUE(sameResult(pairedDotPortable(x.data(), y.data(), count), expected))
           << "count " << count << " trial " << trial;
+      alignas(16) double ax[40], ay[40];
+      std::copy(x.begin(), x.end(), ax);
+      std::copy(y.begin(), y.end(), ay);
+      EXPECT_TRUE(sameResult(pairedDotAligned(ax, ay, count), expected))
+          << "aligned, count " << count << " trial " << trial;
 #ifdef __SSE2__
       EXPECT_TRUE(sameResult(pairedDotSse2(x.data(), y.data(), count), expected))
           << "count " << count << " trial " << trial;
