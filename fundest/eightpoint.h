@@ -2,6 +2,8 @@
 #ifndef FUNDEST_EIGHTPOINT_H
 #define FUNDEST_EIGHTPOINT_H
 
+#include "leasteigenvector.h"
+
 // The sum of weight * d * d' over correspondences, d = kron(n2, n1) the design row of one
 // normalised correspondence, as the upper triangle of the 9-by-9 normal matrix (row-major,
 // M[9r + c] for r <= c; start it at zero). The rows are gathered a block at a time, so that
@@ -28,12 +30,6 @@ inline void addDesignRow(DesignRows &rows, double M[81], double n1x, double n1y,
 // Fn from the normal matrix: its eigenvector of least eigenvalue, made rank 2 by zeroing the
 // smallest singular value, unit Frobenius norm. Returns false when M is not finite.
 bool solveNormalMatrix(const double M[81], double Fn[9]);
-
-// Unit eigenvector of least eigenvalue of the symmetric positive semi-definite 9-by-9 A
-// (row-major, both triangles; A is overwritten): inverse iteration on a Cholesky factor,
-// and cyclic Jacobi rotations where the two least eigenvalues are too close for it to settle
-// in a few steps. Allocation-free.
-void leastEigenvector(double A[81], double v[9]);
 
 // Nearest rank-2 matrix in the Frobenius norm (smallest singular value set to 0).
 void enforceRank2(double F[9]);

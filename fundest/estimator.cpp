@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "correspondences.h"
 #include "duplicates.h"
 #include "fundamentalmodel.h"
 #include "homographyfit.h"
@@ -27,24 +28,6 @@ const double kRefinementBand = 4;  // in threshold2: the correspondences the ref
 // inliers on one plane with which the points off it still determine F.
 const double kDeterminedRatio = 0.9;
 const ptrdiff_t kHomographyLimit = 200;  // inliers the homography's samples are scored on
-
-bool finiteColumn(const double *u) {
-  return isfinite(u[0]) && isfinite(u[1]) && isfinite(u[3]) && isfinite(u[4]);
-}
-
-// Fisher-Yates, the draws of one appending each column at a random place in turn.
-void shuffleColumns(double *P, ptrdiff_t M, RandomState &random) {
-  for (ptrdiff_t k = 0; k < M; ++k) {
-    ptrdiff_t j = randomBelow(random, k + 1);
-    if (j == k) continue;
-    double *a = P + 6 * k, *b = P + 6 * j;
-    for (int r = 0; r < 6; ++r) {
-      double t = a[r];
-      a[r] = b[r];
-      b[r] = t;
-    }
-  }
-}
 
 // Calls visit(i, e_i) with the Sampson error of each column of the 6-by-N U under F, in
 // order, computed by sampsonErrors a block at a time.
@@ -117,14 +100,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   RandomState random = seedRandom(options.seed);
 
   // Finite columns only, w taken as 1, each distinct one once, then shuffled (Fisher-Yates).
-  ptrdiff_t M = 0;
-  for (ptrdiff_t i = 0; i < N; ++i) {
-    const double *u = U + 6 * i;
-    inliers[i] = 0;
-    if (!finiteColumn(u)) continue;
-    double *to = P + 6 * M++;
-    to[0] = u[0], to[1] = u[1], to[2] = 1, to[3] = u[3], to[4] = u[4], to[5] = 1;
-  }
+  ptrdiff_t M = copyFiniteColumns(U, N, P, inliers);
   if (M < 8) return kTooFewFinite;
   ptrdiff_t distinct = removeDuplicates(P, M, work, 4 * static_cast<size_t>(N));
   report.duplicates = static_cast<int>(M - distinct);

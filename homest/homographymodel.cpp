@@ -1,0 +1,125 @@
+#include "homographymodel.h"
+
+#include <math.h>
+
+#include "fourpoint.h"
+#include "homographynormalisation.h"
+#include "homographyrows.h"
+#include "transfererrors.h"
+
+namespace {
+
+// Three points of a sample nearer a line than this (the sine of the angle at the first, as
+// the cross product over the two sides) leave H undetermined.
+const double kCollinear = 1e-3;
+const double kWidening[] = {9, 4, 2, 1};  // the cut of each reweighting, in threshold2
+const int kSettlingRounds = 4;            // reweightings at the threshold itself
+const ptrdiff_t kColumns = 500;           // columns one local optimisation reads
+const ptrdiff_t kMinFit = 5;              // correspondences a least-squares fit takes
+
+// Twice the signed area of the triangle a, b, c, and the bound under which it is collinear.
+double signedArea(const double *a, const double *b, const double *c, double &bound) {
+  double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
+  bound = kCollinear * sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
+  return ux * vy - uy * vx;
+}
+
+}  // namespace
+
+HomographyModel::HomographyModel(const double *P, ptrdiff_t M, const Normalisation &T,
+                                 double threshold)
+    : P_(P), M_(M), T_(T), threshold2_(threshold * threshold), Hn_{0}, oriented_(false) {}
+
+int HomographyModel::solve(const ptrdiff_t *chosen) {
+  // (x, y, u, v): the image-2 point, (x, y, 1) ~ H (u, v, 1), from the image-1 point.
+  double sample[4][4], one[4][2], two[4][2];
+  for (int k = 0; k < 4; ++k) {
+    double n1[3], n2[3];
+    normalisePoints(T_, P_ + 6 * chosen[k], n1, n2);
+    sample[k][0] = n2[0], sample[k][1] = n2[1], sample[k][2] = n1[0], sample[k][3] = n1[1];
+    one[k][0] = n1[0], one[k][1] = n1[1], two[k][0] = n2[0], two[k][1] = n2[1];
+  }
+  // Each of the four triples must span a triangle in both images, and keep its orientation
+  // from one to the other in the same way as the others: a plane's points seen from its one
+  // side keep their order.
+  static const int kTriples[4][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
+  int preserved = 0;
+  for (const int *t : kTriples) {
+    double bound1, bound2;
+    double a1 = signedArea(one[t[0]], one[t[1]], one[t[2]], bound1);
+    double a2 = signedArea(two[t[0]], two[t[1]], two[t[2]], bound2);
+    if (!(fabs(a1) > bound1) || !(fabs(a2) > bound2)) return 0;
+    preserved += (a1 > 0) == (a2 > 0);
+  }
+  oriented_ = preserved == 0 || preserved == 4;
+  const double *points[4] = {sample[0], sample[1], sample[2], sample[3]};
+  return fourPointHomography(points, Hn_) ? 1 : 0;
+}
+
+void HomographyModel::candidate(int, double H[9]) const { homographyToPixels(T_, Hn_, H); }
+
+Verification HomographyModel::verify(const double *H, ptrdiff_t start, double bound,
+                                     const Sprt *sprt) const {
+  const double *P = P_;
+  auto errors = [H, P](ptrdiff_t first, int count, double *out) {
+    transferErrors(H, P + 6 * first, count, out);
+  };
+  return scoreModel(errors, M_, start, threshold2_, bound, sprt);
+}
+
+bool HomographyModel::within(const double *H, ptrdiff_t column) const {
+  double error;
+  transferErrors(H, P_ + 6 * column, 1, &error);
+  return error < threshold2_;
+}
+
+// Rounds of the weighted least-squares fit (DLT) on the first columns, each on those whose
+// transfer error under the previous round's H is within a cut shrinking to threshold2,
+// weighted by Tukey's weight at the cut over the square of the mapped point's third
+// coordinate: the algebraic residual of a correspondence is its transfer residual in
+// normalised units times that coordinate, so the weighted fit approaches the least squares
+// of the transfer error itself. Then rounds at the threshold. false when no round made a fit.
+bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
+  ptrdiff_t n = M_ < kColumns ? M_ : kColumns;
+  double Hn[9];
+  homographyToNormalised(T_, H, Hn);
+  const double s2s2 = T_.s2 * T_.s2;
+  bool fitted = false;
+  for (int round = firstRound; round < 4 + kSettlingRounds; ++round) {
+    double cut = kWidening[round < 4 ? round : 3] * threshold2_;
+    double normal[81] = {0};
+    ptrdiff_t used = 0;
+    for (ptrdiff_t i = 0; i < n; ++i) {
+      double n1[3], n2[3];
+      normalisePoints(T_, P_ + 6 * i, n1, n2);
+      double x = Hn[0] * n1[0] + Hn[3] * n1[1] + Hn[6];
+      double y = Hn[1] * n1[0] + Hn[4] * n1[1] + Hn[7];
+      double w = Hn[2] * n1[0] + Hn[5] * n1[1] + Hn[8];
+      double dx = n2[0] * w - x, dy = n2[1] * w - y;
+      double error = (dx * dx + dy * dy) / (w * w) / s2s2;  // pixels squared
+      if (!(error < cut)) continue;
+      double tukey = 1 - error / cut;
+      double weight = tukey * tukey / (w * w);
+      double a[9], b[9];
+      homographyRows(n2[0], n2[1], n1[0], n1[1], a, b);
+      for (int r = 0; r < 9; ++r)
+        for (int c = r; c < 9; ++c) normal[9 * r + c] += weight * (a[r] * a[c] + b[r] * b[c]);
+      ++used;
+    }
+    if (used < kMinFit) break;
+    for (int k = 0; k < 81; ++k)
+      if (!isfinite(normal[k])) return fitted;
+    homographyFromNormal(normal, Hn);
+    fitted = true;
+  }
+  if (fitted) homographyToPixels(T_, Hn, out);
+  return fitted;
+}
+
+void HomographyModel::optimise(Best &found) const {
+  double optimised[9];
+  if (fit(found.model, 0, optimised))
+    keepIfBetter(found, optimised, verify(optimised, 0, found.cost, nullptr));
+}
+
+bool HomographyModel::reoptimise(const double *H, double *out) const { return fit(H, 0, out); }

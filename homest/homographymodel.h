@@ -1,0 +1,47 @@
+// The homography as the robust search's model (robust/search.h): four-point samples with
+// the collinearity and orientation checks, one-way transfer errors, and a local
+// optimisation by iteratively reweighted least squares of the transfer error.
+#ifndef HOMEST_HOMOGRAPHYMODEL_H
+#define HOMEST_HOMOGRAPHYMODEL_H
+
+#include <stddef.h>
+
+#include "normalisation.h"
+#include "random.h"
+#include "scoring.h"
+#include "search.h"
+
+class HomographyModel {
+ public:
+  static const int kSampleSize = 4;
+  static const int kMaxCandidates = 1;
+  static const int kMinInliers = 4;
+  static constexpr double kModelsPerSample = 1;
+
+  // P: 6-by-M distinct finite correspondences in random order (pixels, w = 1), T their
+  // normalisation; threshold in pixels of one-way transfer distance.
+  HomographyModel(const double *P, ptrdiff_t M, const Normalisation &T, double threshold);
+
+  ptrdiff_t count() const { return M_; }
+  int solve(const ptrdiff_t *chosen);
+  bool plausible(int) const { return oriented_; }
+  void candidate(int c, double H[9]) const;
+  Verification verify(const double *H, ptrdiff_t start, double bound, const Sprt *sprt) const;
+  bool within(const double *H, ptrdiff_t column) const;
+  void recoverDegenerate(int, RandomState &, Best &, SearchReport &) {}
+  void optimise(Best &found) const;
+  bool reoptimise(const double *H, double *out) const;
+  void probe(RandomState &, Best &, SearchReport &) {}
+
+ private:
+  bool fit(const double *H, int firstRound, double *out) const;
+
+  const double *P_;
+  ptrdiff_t M_;
+  Normalisation T_;
+  double threshold2_;
+  double Hn_[9];   // the last sample's homography, normalised
+  bool oriented_;  // its four points keep their order in both images
+};
+
+#endif

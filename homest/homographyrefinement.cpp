@@ -1,0 +1,54 @@
+#include "homographyrefinement.h"
+
+#include <math.h>
+
+#include "homographynormalisation.h"
+#include "homographyrows.h"
+
+namespace {
+
+// The truncated Sampson cost of the normalised Hn; in pixels, with the image-2 side of a
+// point (x2, y2) scaled by s2 and the image-1 side by s1.
+double truncatedCost(const double *points, ptrdiff_t K, const double *Hn, double s2s2, double s1s1,
+                     double threshold2) {
+  double cost = 0;
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    double e = homographySampsonError(Hn, points + 4 * i, s2s2, s1s1);
+    cost += e < threshold2 ? e : threshold2;  // also for NaN
+  }
+  return cost;
+}
+
+}  // namespace
+
+int refineHomography(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
+                     int steps, double *H) {
+  const double s1s1 = T.s1 * T.s1, s2s2 = T.s2 * T.s2;
+  double Hn[9];
+  homographyToNormalised(T, H, Hn);
+  double cost = truncatedCost(points, K, Hn, s2s2, s1s1, threshold2);
+  int kept = 0;
+  for (int step = 0; step < steps; ++step) {
+    double normal[81] = {0};
+    ptrdiff_t used = 0;
+    for (ptrdiff_t i = 0; i < K; ++i) {
+      const double *p = points + 4 * i;
+      if (!(homographySampsonError(Hn, p, s2s2, s1s1) < threshold2)) continue;
+      addSampsonWeightedRows(normal, Hn, p, s2s2, s1s1, 1);
+      ++used;
+    }
+    if (used < 5) break;
+    bool finite = true;
+    for (int k = 0; k < 81; ++k) finite = finite && isfinite(normal[k]);
+    if (!finite) break;
+    double next[9];
+    homographyFromNormal(normal, next);
+    double nextCost = truncatedCost(points, K, next, s2s2, s1s1, threshold2);
+    if (!(nextCost < cost)) break;
+    cost = nextCost;
+    for (int e = 0; e < 9; ++e) Hn[e] = next[e];
+    ++kept;
+  }
+  if (kept > 0) homographyToPixels(T, Hn, H);
+  return kept;
+}

@@ -1,0 +1,44 @@
+// The linear system of a homography n1 ~ H n2 (n1 = (x, y, 1), n2 = (u, v, 1)), shared by the
+// plane fits and the determination check: each correspondence gives the two rows of
+// n1 x (H n2) = 0 in h, H row by row.
+#ifndef HOMEST_HOMOGRAPHYROWS_H
+#define HOMEST_HOMOGRAPHYROWS_H
+
+// The two rows: (0, -n2', y n2') and (n2', 0, -x n2').
+void homographyRows(double x, double y, double u, double v, double a[9], double b[9]);
+
+// Adds the correspondence's two rows to the upper triangle of the 9-by-9 normal matrix.
+void addHomographyRows(double normal[81], double x, double y, double u, double v);
+
+// H (column-major) from h, H row by row.
+void homographyFromRows(const double h[9], double H[9]);
+
+// The least-squares H of the rows summed into the upper triangle of normal (which is
+// completed in place): its eigenvector of least eigenvalue.
+void homographyFromNormal(double normal[81], double H[9]);
+
+// The rows' two residuals weighted by the inverse of their covariance under unit noise on
+// the pixel coordinates (the Sampson weights of H), added to the upper triangle of normal,
+// times `weight`: one step of the iteratively reweighted fit of the Sampson error.
+void addSampsonWeightedRows(double normal[81], const double *H, const double *p, double s1s1,
+                            double s2s2, double weight);
+
+// The Sampson error in pixels of the correspondence p = (x, y, u, v) (normalised, s1 the
+// scale of (x, y), s2 of (u, v)) under the homography n1 ~ H n2 (column-major): r = the first two
+// components of n1 x (H n2), e = r' inv(J J') r with J the Jacobian of r in the pixel coordinates
+// (the normalisation scales it by s).
+inline double homographySampsonError(const double *H, const double *p, double s1s1, double s2s2) {
+  double x = p[0], y = p[1], u = p[2], v = p[3];
+  double h0 = H[0] * u + H[3] * v + H[6], h1 = H[1] * u + H[4] * v + H[7],
+         h2 = H[2] * u + H[5] * v + H[8];
+  double r1 = y * h2 - h1, r2 = h0 - x * h2;
+  double a1 = y * H[2] - H[1], a2 = y * H[5] - H[4];  // d r1 / d(u, v)
+  double b1 = H[0] - x * H[2], b2 = H[3] - x * H[5];  // d r2 / d(u, v)
+  // d r1 / d(x, y) = (0, h2), d r2 / d(x, y) = (-h2, 0): no cross term in image 1.
+  double image1 = s1s1 * h2 * h2;
+  double A = image1 + s2s2 * (a1 * a1 + a2 * a2), C = image1 + s2s2 * (b1 * b1 + b2 * b2);
+  double B = s2s2 * (a1 * b1 + a2 * b2);
+  return (C * r1 * r1 - 2 * B * r1 * r2 + A * r2 * r2) / (A * C - B * B);
+}
+
+#endif

@@ -1,0 +1,44 @@
+// The correspondences as the estimators take them: finite columns only, w taken as 1, in
+// random order.
+#ifndef ROBUST_CORRESPONDENCES_H
+#define ROBUST_CORRESPONDENCES_H
+
+#include <math.h>
+#include <stddef.h>
+
+#include "random.h"
+
+// Whether the column u (x1 y1 w1 x2 y2 w2) has finite pixel coordinates (w is not read).
+inline bool finiteColumn(const double *u) {
+  return isfinite(u[0]) && isfinite(u[1]) && isfinite(u[3]) && isfinite(u[4]);
+}
+
+// The finite columns of the 6-by-N U into P, in order, with w = 1; flags[i] = 0 for every
+// column. Returns their number.
+inline ptrdiff_t copyFiniteColumns(const double *U, ptrdiff_t N, double *P, unsigned char *flags) {
+  ptrdiff_t M = 0;
+  for (ptrdiff_t i = 0; i < N; ++i) {
+    const double *u = U + 6 * i;
+    flags[i] = 0;
+    if (!finiteColumn(u)) continue;
+    double *to = P + 6 * M++;
+    to[0] = u[0], to[1] = u[1], to[2] = 1, to[3] = u[3], to[4] = u[4], to[5] = 1;
+  }
+  return M;
+}
+
+// Fisher-Yates, the draws of one appending each column at a random place in turn.
+inline void shuffleColumns(double *P, ptrdiff_t M, RandomState &random) {
+  for (ptrdiff_t k = 0; k < M; ++k) {
+    ptrdiff_t j = randomBelow(random, k + 1);
+    if (j == k) continue;
+    double *a = P + 6 * k, *b = P + 6 * j;
+    for (int r = 0; r < 6; ++r) {
+      double t = a[r];
+      a[r] = b[r];
+      b[r] = t;
+    }
+  }
+}
+
+#endif
