@@ -5,13 +5,6 @@
 
 #include <math.h>
 
-// C = A * B.
-inline void multiply3(const double *A, const double *B, double *C) {
-  for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 3; ++r)
-      C[r + 3 * c] = A[r] * B[3 * c] + A[r + 3] * B[3 * c + 1] + A[r + 6] * B[3 * c + 2];
-}
-
 // y = A * x.
 inline void apply3(const double *A, const double *x, double *y) {
   for (int r = 0; r < 3; ++r) y[r] = A[r] * x[0] + A[r + 3] * x[1] + A[r + 6] * x[2];
