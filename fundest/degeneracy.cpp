@@ -122,7 +122,7 @@ bool planeDegenerate(const double *U7, const double *Fn, double tolerance, doubl
 
 bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, const double *H,
                       double tolerance, double threshold2, int pairs, RandomState &random,
-                      double *scratch, double *F) {
+                      ptrdiff_t *offPlane, double *F) {
   // The plane's homography from all its correspondences, not only the sample's three.
   double tolerance2 = tolerance * tolerance;
   double plane[9];
@@ -137,7 +137,7 @@ bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, cons
     const double *u = P + 6 * i;
     double n1[3], n2[3];
     normalisePoints(T, u, n1, n2);
-    if (!(transferError2(H, n1, n2) < tolerance2)) scratch[off++] = static_cast<double>(i);
+    if (!(transferError2(H, n1, n2) < tolerance2)) offPlane[off++] = i;
   }
   if (off < 2) return false;
 
@@ -147,7 +147,7 @@ bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, cons
     if (b >= a) ++b;
     double lines[2][3];
     for (int j = 0; j < 2; ++j) {
-      const double *u = P + 6 * static_cast<ptrdiff_t>(scratch[j == 0 ? a : b]);
+      const double *u = P + 6 * offPlane[j == 0 ? a : b];
       double n1[3], n2[3], h[3];
       normalisePoints(T, u, n1, n2);
       apply3(H, n2, h);

@@ -21,10 +21,10 @@ bool planeDegenerate(const double *U7, const double *Fn, double tolerance, doubl
 // F = [e1]x H with the epipole e1 drawn from pairs of correspondences of P off the plane of
 // H: for each, the line through n1 and H * n2 passes through e1. H is first refitted to the
 // correspondences within the tolerance of it, which is also what tells on and off apart. Up to
-// `pairs` random pairs; the best by truncated Sampson cost goes to F (pixels). `scratch` holds M
+// `pairs` random pairs; the best by truncated Sampson cost goes to F (pixels). `offPlane` holds M
 // doubles. Returns false when fewer than two correspondences lie off the plane.
 bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, const double *H,
                       double tolerance, double threshold2, int pairs, RandomState &random,
-                      double *scratch, double *F);
+                      ptrdiff_t *offPlane, double *F);
 
 #endif

@@ -88,15 +88,22 @@ void fixSign(double *F) {
 
 }  // namespace
 
-size_t estimatorScratchSize(ptrdiff_t N) { return 10 * static_cast<size_t>(N) + 16; }
+// 6 + 4 doubles a column, then the indices (whole doubles of them).
+size_t estimatorScratchSize(ptrdiff_t N) {
+  size_t n = static_cast<size_t>(N);
+  return 10 * n + 16 + (n * sizeof(ptrdiff_t) + sizeof(double) - 1) / sizeof(double);
+}
 
 EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const EstimatorOptions &options,
                                     double *scratch, double F[9], unsigned char *inliers,
                                     EstimatorReport &report) {
   report = EstimatorReport{0, 0, 0, 0, 0, NAN, 0, 0, 0, 0, true};
-  double *P = scratch;  // 6 per column: the distinct finite correspondences in random order
-  double *work = scratch + 6 * N;  // 4 per column: duplicate table, inliers, off-plane
-                                   // indices, final errors
+  // The scratch in typed parts: 6 doubles a column for the distinct finite correspondences
+  // in random order; 4 for the duplicate table, the inliers and the final errors; and an
+  // index a column for the correspondences off a plane.
+  double *P = scratch;
+  double *work = scratch + 6 * N;
+  ptrdiff_t *offPlane = reinterpret_cast<ptrdiff_t *>(scratch + 10 * N + 16);
   RandomState random = seedRandom(options.seed);
 
   // Finite columns only, w taken as 1, each distinct one once, then shuffled (Fisher-Yates).
@@ -110,7 +117,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
 
   const Normalisation T = robustNormalisation(P, M, kNormalisationLimit, work);
   const double threshold2 = options.threshold * options.threshold;
-  FundamentalModel model(P, M, T, options.threshold, work);
+  FundamentalModel model(P, M, T, options.threshold, offPlane);
   SearchOptions search{threshold2, options.confidence, options.maxSamples};
   SearchReport counts{0, 0, 0, 0, 0, 0};
   Best best;

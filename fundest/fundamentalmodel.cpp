@@ -42,13 +42,13 @@ bool drawInlierSample(const double *P, ptrdiff_t M, const Normalisation &T, cons
 }  // namespace
 
 FundamentalModel::FundamentalModel(const double *P, ptrdiff_t M, const Normalisation &T,
-                                   double threshold, double *scratch)
+                                   double threshold, ptrdiff_t *offPlane)
     : P_(P),
       M_(M),
       T_(T),
       threshold_(threshold),
       threshold2_(threshold * threshold),
-      scratch_(scratch) {}
+      offPlane_(offPlane) {}
 
 int FundamentalModel::solve(const ptrdiff_t *chosen) {
   for (int k = 0; k < kSampleSize; ++k)
@@ -94,7 +94,7 @@ bool FundamentalModel::tryPlaneAndParallax(const double *H, RandomState &random,
   // subset): enough for the epipole, at a bounded cost.
   ptrdiff_t subset = M_ < kLocalOptimisationLimit ? M_ : kLocalOptimisationLimit;
   if (!planeAndParallax(P_, subset, T_, H, threshold_ * T_.s1, threshold2_, kParallaxPairs, random,
-                        scratch_, parallax.model))
+                        offPlane_, parallax.model))
     return false;
   Verification v = verify(parallax.model, 0, INFINITY, nullptr);
   parallax.cost = v.cost;

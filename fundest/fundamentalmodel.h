@@ -19,9 +19,9 @@ class FundamentalModel {
   static constexpr double kModelsPerSample = 2.4;
 
   // P: 6-by-M distinct finite correspondences in random order (pixels, w = 1), T their
-  // normalisation; scratch: M doubles for plane and parallax. threshold in pixels.
+  // normalisation; offPlane: M indices for plane and parallax. threshold in pixels.
   FundamentalModel(const double *P, ptrdiff_t M, const Normalisation &T, double threshold,
-                   double *scratch);
+                   ptrdiff_t *offPlane);
 
   ptrdiff_t count() const { return M_; }
   int solve(const ptrdiff_t *chosen);
@@ -41,7 +41,7 @@ class FundamentalModel {
   ptrdiff_t M_;
   Normalisation T_;
   double threshold_, threshold2_;
-  double *scratch_;
+  ptrdiff_t *offPlane_;
   double sample_[6 * kSampleSize];        // the last sample, normalised
   double normalised_[kMaxCandidates][9];  // its candidates, normalised
 };

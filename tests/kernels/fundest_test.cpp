@@ -101,10 +101,10 @@ TEST(Degeneracy, PlaneAndParallaxRecoversTheTrueF) {
   std::vector<double> U7 = normalisedColumns(s, T, pickColumns(s, 6, 1));
   const double tolerance = 3 * 1.5 * T.s1;
   ASSERT_TRUE(planeDegenerate(U7.data(), Fn, tolerance, H));
-  std::vector<double> scratch(400);
+  std::vector<ptrdiff_t> offPlane(400);
   RandomState random = seedRandom(1);
-  ASSERT_TRUE(
-      planeAndParallax(s.U.data(), 400, T, H, tolerance, 1.5 * 1.5, 20, random, scratch.data(), F));
+  ASSERT_TRUE(planeAndParallax(s.U.data(), 400, T, H, tolerance, 1.5 * 1.5, 20, random,
+                               offPlane.data(), F));
   EXPECT_LT(fundamentalDistance(F, s.F), 1e-3);
 }
 
