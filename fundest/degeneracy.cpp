@@ -80,14 +80,12 @@ bool compatibleHomography(const double *Fn, const double *e1, const double (*n1)
 // The least-squares homography (n1 ~ H n2) of the correspondences of P within the tolerance
 // of H, from the two rows of n1 x (H n2) = 0 per correspondence; H is replaced when the fit
 // has at least eight of them.
-void refitHomography(const double *P, ptrdiff_t M, const Normalisation &T, double tolerance2,
-                     double *H) {
+void refitHomography(const double *Q, ptrdiff_t M, double tolerance2, double *H) {
   double normal[81] = {0};
   ptrdiff_t used = 0;
   for (ptrdiff_t i = 0; i < M; ++i) {
-    const double *u = P + 6 * i;
-    double n1[3], n2[3];
-    normalisePoints(T, u, n1, n2);
+    const double *q = Q + 4 * i;
+    double n1[3] = {q[0], q[1], 1}, n2[3] = {q[2], q[3], 1};
     if (!(transferError2(H, n1, n2) < tolerance2)) continue;
     addHomographyRows(normal, n1[0], n1[1], n2[0], n2[1]);
     ++used;
@@ -120,23 +118,24 @@ bool planeDegenerate(const double *U7, const double *Fn, double tolerance, doubl
   return false;
 }
 
-bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, const double *H,
-                      double tolerance, double threshold2, int pairs, RandomState &random,
-                      ptrdiff_t *offPlane, double *F) {
+bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, double tolerance,
+                      double threshold2, int pairs, RandomState &random, ptrdiff_t *offPlane,
+                      double *F) {
   // The plane's homography from all its correspondences, not only the sample's three.
   double tolerance2 = tolerance * tolerance;
   double plane[9];
   for (int k = 0; k < 9; ++k) plane[k] = H[k];
   // The sample's H may be rough: a wider band first, so that the plane is found whole.
   const double kWidening[] = {9, 4, 1};
-  for (double widening : kWidening) refitHomography(P, M, T, widening * tolerance2, plane);
+  const double *P = C.pixels, *Q = C.normalised;
+  const Normalisation &T = C.T;
+  for (double widening : kWidening) refitHomography(Q, M, widening * tolerance2, plane);
   H = plane;
   // The correspondences off the plane, by index into P.
   ptrdiff_t off = 0;
   for (ptrdiff_t i = 0; i < M; ++i) {
-    const double *u = P + 6 * i;
-    double n1[3], n2[3];
-    normalisePoints(T, u, n1, n2);
+    const double *q = Q + 4 * i;
+    double n1[3] = {q[0], q[1], 1}, n2[3] = {q[2], q[3], 1};
     if (!(transferError2(H, n1, n2) < tolerance2)) offPlane[off++] = i;
   }
   if (off < 2) return false;
@@ -147,9 +146,8 @@ bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, cons
     if (b >= a) ++b;
     double lines[2][3];
     for (int j = 0; j < 2; ++j) {
-      const double *u = P + 6 * offPlane[j == 0 ? a : b];
-      double n1[3], n2[3], h[3];
-      normalisePoints(T, u, n1, n2);
+      const double *q = Q + 4 * offPlane[j == 0 ? a : b];
+      double n1[3] = {q[0], q[1], 1}, n2[3] = {q[2], q[3], 1}, h[3];
       apply3(H, n2, h);
       cross3(n1, h, lines[j]);
     }

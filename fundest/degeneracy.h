@@ -10,7 +10,7 @@
 
 #include <stddef.h>
 
-#include "normalisation.h"
+#include "correspondences.h"
 #include "random.h"
 
 // U7: the sample, 6-by-7 normalised; Fn its candidate in normalised coordinates; tolerance:
@@ -18,13 +18,14 @@
 // n1 ~ H * n2) is written.
 bool planeDegenerate(const double *U7, const double *Fn, double tolerance, double H[9]);
 
-// F = [e1]x H with the epipole e1 drawn from pairs of correspondences of P off the plane of
-// H: for each, the line through n1 and H * n2 passes through e1. H is first refitted to the
-// correspondences within the tolerance of it, which is also what tells on and off apart. Up to
-// `pairs` random pairs; the best by truncated Sampson cost goes to F (pixels). `offPlane` holds M
-// doubles. Returns false when fewer than two correspondences lie off the plane.
-bool planeAndParallax(const double *P, ptrdiff_t M, const Normalisation &T, const double *H,
-                      double tolerance, double threshold2, int pairs, RandomState &random,
-                      ptrdiff_t *offPlane, double *F);
+// F = [e1]x H with the epipole e1 drawn from pairs of the first M correspondences of C off
+// the plane of H: for each, the line through n1 and H * n2 passes through e1. H is first
+// refitted to the correspondences within the tolerance of it, which is also what tells on
+// and off apart. Up to `pairs` random pairs; the best by truncated Sampson cost on those M
+// goes to F (pixels). `offPlane` holds M indices. Returns false when fewer than two
+// correspondences lie off the plane.
+bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, double tolerance,
+                      double threshold2, int pairs, RandomState &random, ptrdiff_t *offPlane,
+                      double *F);
 
 #endif

@@ -42,37 +42,38 @@ void forEachError(const double *F, const double *U, ptrdiff_t N, Visit visit) {
   }
 }
 
-// The correspondences of P within threshold2 of F, as normalised (n1x, n1y, n2x, n2y); only
-// the first of them (in P's random order) once `limit` are found.
-ptrdiff_t collectInliers(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
-                         double threshold2, double *points, ptrdiff_t limit = PTRDIFF_MAX) {
+// The correspondences of C within threshold2 of F, normalised (n1x, n1y, n2x, n2y); only
+// the first of them (in C's random order) once `limit` are found.
+ptrdiff_t collectInliers(const Correspondences &C, const double *F, double threshold2,
+                         double *points, ptrdiff_t limit = PTRDIFF_MAX) {
   const ptrdiff_t kStretch = 256;
+  const ptrdiff_t M = C.count;
   ptrdiff_t K = 0;
   for (ptrdiff_t first = 0; first < M && K < limit; first += kStretch) {
-    const double *Q = P + 6 * first;
+    const double *Q = C.normalised + 4 * first;
     // Each correspondence is written at the next place and counted only if it is an inlier:
     // no branch on the test, whose outcomes come in random order.
-    forEachError(F, Q, std::min(kStretch, M - first), [&](ptrdiff_t i, double error) {
-      if (K >= limit) return;
-      double n1[3], n2[3], *p = points + 4 * K;
-      normalisePoints(T, Q + 6 * i, n1, n2);
-      p[0] = n1[0], p[1] = n1[1], p[2] = n2[0], p[3] = n2[1];
-      K += error < threshold2;
-    });
+    forEachError(F, C.pixels + 6 * first, std::min(kStretch, M - first),
+                 [&](ptrdiff_t i, double error) {
+                   if (K >= limit) return;
+                   const double *q = Q + 4 * i;
+                   double *p = points + 4 * K;
+                   p[0] = q[0], p[1] = q[1], p[2] = q[2], p[3] = q[3];
+                   K += error < threshold2;
+                 });
   }
   return K;
 }
 
 // Whether F's distinct inliers determine it: the homography that explains the most of a
 // sample of them, if one explains half or more, counted on all of them.
-void checkDetermined(const double *P, ptrdiff_t M, const Normalisation &T, const double *F,
-                     double threshold2, RandomState &random, double *work,
-                     EstimatorReport &report) {
+void checkDetermined(const Correspondences &C, const double *F, double threshold2,
+                     RandomState &random, double *work, EstimatorReport &report) {
   double H[9];
-  ptrdiff_t n = collectInliers(P, M, T, F, threshold2, work, kHomographyLimit);
-  if (!dominantHomography(work, n, T, threshold2, random, H)) return;
-  ptrdiff_t K = collectInliers(P, M, T, F, threshold2, work);
-  ptrdiff_t planar = homographyInliers(H, work, K, T, threshold2);
+  ptrdiff_t n = collectInliers(C, F, threshold2, work, kHomographyLimit);
+  if (!dominantHomography(work, n, C.T, threshold2, random, H)) return;
+  ptrdiff_t K = collectInliers(C, F, threshold2, work);
+  ptrdiff_t planar = homographyInliers(H, work, K, C.T, threshold2);
   report.homographyInliers = static_cast<int>(planar);
   report.determined = !(static_cast<double>(planar) > kDeterminedRatio * static_cast<double>(K));
 }
@@ -88,10 +89,10 @@ void fixSign(double *F) {
 
 }  // namespace
 
-// 6 + 4 doubles a column, then the indices (whole doubles of them).
+// 6 + 4 + 4 doubles a column, then the indices (whole doubles of them).
 size_t estimatorScratchSize(ptrdiff_t N) {
   size_t n = static_cast<size_t>(N);
-  return 10 * n + 16 + (n * sizeof(ptrdiff_t) + sizeof(double) - 1) / sizeof(double);
+  return 14 * n + 16 + (n * sizeof(ptrdiff_t) + sizeof(double) - 1) / sizeof(double);
 }
 
 EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const EstimatorOptions &options,
@@ -99,11 +100,12 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
                                     EstimatorReport &report) {
   report = EstimatorReport{0, 0, 0, 0, 0, NAN, 0, 0, 0, 0, true};
   // The scratch in typed parts: 6 doubles a column for the distinct finite correspondences
-  // in random order; 4 for the duplicate table, the inliers and the final errors; and an
-  // index a column for the correspondences off a plane.
+  // in random order; 4 for the duplicate table, the inliers and the final errors; 4 for the
+  // normalised correspondences; and an index a column for those off a plane.
   double *P = scratch;
   double *work = scratch + 6 * N;
-  ptrdiff_t *offPlane = reinterpret_cast<ptrdiff_t *>(scratch + 10 * N + 16);
+  double *normalised = scratch + 10 * N;
+  ptrdiff_t *offPlane = reinterpret_cast<ptrdiff_t *>(scratch + 14 * N + 16);
   RandomState random = seedRandom(options.seed);
 
   // Finite columns only, w taken as 1, each distinct one once, then shuffled (Fisher-Yates).
@@ -117,7 +119,9 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
 
   const Normalisation T = robustNormalisation(P, M, kNormalisationLimit, work);
   const double threshold2 = options.threshold * options.threshold;
-  FundamentalModel model(P, M, T, options.threshold, offPlane);
+  normaliseColumns(P, M, T, normalised);
+  const Correspondences C{P, normalised, M, T};
+  FundamentalModel model(C, options.threshold, offPlane);
   SearchOptions search{threshold2, options.confidence, options.maxSamples};
   SearchReport counts{0, 0, 0, 0, 0, 0};
   Best best;
@@ -132,14 +136,14 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
 
   // Rank-2 refinement over the inliers, among the correspondences within a wider band so
   // that the inlier set may change as F moves; then at the inliers' own noise scale.
-  ptrdiff_t K = collectInliers(P, M, T, best.model, kRefinementBand * threshold2, work);
+  ptrdiff_t K = collectInliers(C, best.model, kRefinementBand * threshold2, work);
   refineRank2(work, K, T, threshold2, kRefinementSteps, best.model);
   refineAtNoiseScale(work, K, T, threshold2, kRefinementSteps, best.model);
 
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.model);
   for (int e = 0; e < 9; ++e) F[e] = best.model[e];
-  checkDetermined(P, M, T, F, threshold2, random, work, report);
+  checkDetermined(C, F, threshold2, random, work, report);
   ptrdiff_t count = 0;
   // The errors themselves are kept, without a branch on the test (as in collectInliers);
   // the square root is monotonic, so the median's is taken of the median errors alone.

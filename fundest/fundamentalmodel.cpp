@@ -41,11 +41,11 @@ bool drawInlierSample(const double *P, ptrdiff_t M, const Normalisation &T, cons
 
 }  // namespace
 
-FundamentalModel::FundamentalModel(const double *P, ptrdiff_t M, const Normalisation &T,
-                                   double threshold, ptrdiff_t *offPlane)
-    : P_(P),
-      M_(M),
-      T_(T),
+FundamentalModel::FundamentalModel(const Correspondences &C, double threshold, ptrdiff_t *offPlane)
+    : C_(C),
+      P_(C.pixels),
+      M_(C.count),
+      T_(C.T),
       threshold_(threshold),
       threshold2_(threshold * threshold),
       offPlane_(offPlane) {}
@@ -75,12 +75,12 @@ bool FundamentalModel::within(const double *F, ptrdiff_t column) const {
 
 void FundamentalModel::optimise(Best &found) const {
   double optimised[9];
-  if (locallyOptimise(P_, M_, kLocalOptimisationLimit, T_, threshold2_, found.model, optimised))
+  if (locallyOptimise(C_, kLocalOptimisationLimit, threshold2_, found.model, optimised))
     keepIfBetter(found, optimised, verify(optimised, 0, found.cost, nullptr));
 }
 
 bool FundamentalModel::reoptimise(const double *F, double *out) const {
-  return ::reoptimise(P_, M_, kLocalOptimisationLimit, T_, threshold2_, F, out);
+  return ::reoptimise(C_, kLocalOptimisationLimit, threshold2_, F, out);
 }
 
 // The F of plane and parallax from the plane of H (normalised), locally optimised, in place
@@ -93,7 +93,7 @@ bool FundamentalModel::tryPlaneAndParallax(const double *H, RandomState &random,
   // The plane, the points off it and the pairs come from the first columns of P (a random
   // subset): enough for the epipole, at a bounded cost.
   ptrdiff_t subset = M_ < kLocalOptimisationLimit ? M_ : kLocalOptimisationLimit;
-  if (!planeAndParallax(P_, subset, T_, H, threshold_ * T_.s1, threshold2_, kParallaxPairs, random,
+  if (!planeAndParallax(C_, subset, H, threshold_ * T_.s1, threshold2_, kParallaxPairs, random,
                         offPlane_, parallax.model))
     return false;
   Verification v = verify(parallax.model, 0, INFINITY, nullptr);

@@ -6,7 +6,7 @@
 
 #include <stddef.h>
 
-#include "normalisation.h"
+#include "correspondences.h"
 #include "random.h"
 #include "scoring.h"
 #include "search.h"
@@ -18,10 +18,9 @@ class FundamentalModel {
   static const int kMinInliers = 8;
   static constexpr double kModelsPerSample = 2.4;
 
-  // P: 6-by-M distinct finite correspondences in random order (pixels, w = 1), T their
-  // normalisation; offPlane: M indices for plane and parallax. threshold in pixels.
-  FundamentalModel(const double *P, ptrdiff_t M, const Normalisation &T, double threshold,
-                   ptrdiff_t *offPlane);
+  // C: the distinct finite correspondences in random order; offPlane: an index for each, for
+  // plane and parallax. threshold in pixels.
+  FundamentalModel(const Correspondences &C, double threshold, ptrdiff_t *offPlane);
 
   ptrdiff_t count() const { return M_; }
   int solve(const ptrdiff_t *chosen);
@@ -37,6 +36,7 @@ class FundamentalModel {
  private:
   bool tryPlaneAndParallax(const double *H, RandomState &random, Best &found) const;
 
+  Correspondences C_;
   const double *P_;
   ptrdiff_t M_;
   Normalisation T_;

@@ -34,7 +34,7 @@ inline double sampsonInPixels(const Normalisation &T, const double *Fn, const do
 // within a threshold shrinking to threshold2, weighted by the Tukey weight over the Sampson
 // gradient of the previous round, so that the algebraic fit approaches the Sampson fit.
 // Fn (normalised) is refined in place; false when no round made a fit.
-bool reweightedFit(const double *P, ptrdiff_t n, const Normalisation &T, double threshold2,
+bool reweightedFit(const double *Q, ptrdiff_t n, const Normalisation &T, double threshold2,
                    int firstRound, double Fn[9]) {
   bool fitted = false;
   for (int round = firstRound; round < 4; ++round) {
@@ -44,8 +44,8 @@ bool reweightedFit(const double *P, ptrdiff_t n, const Normalisation &T, double 
     rows.count = 0;
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < n; ++i) {
-      double n1[3], n2[3], g;
-      normalisePoints(T, P + 6 * i, n1, n2);
+      const double *q = Q + 4 * i;
+      double n1[3] = {q[0], q[1], 1}, n2[3] = {q[2], q[3], 1}, g;
       double error = sampsonInPixels(T, Fn, n1, n2, g);
       if (!(error < cut)) continue;
       double tukey = 1 - error / cut;
@@ -60,15 +60,13 @@ bool reweightedFit(const double *P, ptrdiff_t n, const Normalisation &T, double 
 }
 
 // The plain eight-point fit (normalised) of the columns `chosen` of P.
-bool fitColumns(const double *P, const int *chosen, int count, const Normalisation &T,
-                double Fn[9]) {
+bool fitColumns(const double *Q, const int *chosen, int count, double Fn[9]) {
   double normal[81] = {0};
   DesignRows rows;
   rows.count = 0;
   for (int k = 0; k < count; ++k) {
-    double n1[3], n2[3];
-    normalisePoints(T, P + 6 * chosen[k], n1, n2);
-    addDesignRow(rows, normal, n1[0], n1[1], n2[0], n2[1], 1);
+    const double *q = Q + 4 * chosen[k];
+    addDesignRow(rows, normal, q[0], q[1], q[2], q[3], 1);
   }
   flushDesignRows(rows, normal);
   return solveNormalMatrix(normal, Fn);
@@ -82,13 +80,15 @@ double subsetCost(const double *F, const double *P, ptrdiff_t n, double threshol
 
 }  // namespace
 
-bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
-                     double threshold2, const double *F, double *Fout) {
-  ptrdiff_t n = M < limit ? M : limit;
+bool locallyOptimise(const Correspondences &C, ptrdiff_t limit, double threshold2, const double *F,
+                     double *Fout) {
+  const double *P = C.pixels, *Q = C.normalised;
+  const Normalisation &T = C.T;
+  ptrdiff_t n = C.count < limit ? C.count : limit;
   if (n > kColumns) n = kColumns;
   double Fn[9], best[9];
   toNormalised(T, F, Fn);
-  if (!reweightedFit(P, n, T, threshold2, 0, Fn)) return false;
+  if (!reweightedFit(Q, n, T, threshold2, 0, Fn)) return false;
   toPixels(T, Fn, best);
   if (!normaliseFrobenius(best)) return false;
   double bestCost = subsetCost(best, P, n, threshold2, INFINITY);
@@ -107,7 +107,7 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
   double inner[9], innerCost = INFINITY;
   for (int s = 0; s < kInnerSamples && (s + 1) * kInnerSize <= count; ++s) {
     double Gn[9], G[9];
-    if (!fitColumns(P, inliers + s * kInnerSize, kInnerSize, T, Gn)) continue;
+    if (!fitColumns(Q, inliers + s * kInnerSize, kInnerSize, Gn)) continue;
     toPixels(T, Gn, G);
     if (!normaliseFrobenius(G)) continue;
     double cost = subsetCost(G, P, n, threshold2, innerCost);
@@ -119,7 +119,7 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
   if (innerCost < INFINITY) {
     toNormalised(T, inner, Fn);
     double G[9];
-    if (reweightedFit(P, n, T, threshold2, kInnerFirstRound, Fn)) {
+    if (reweightedFit(Q, n, T, threshold2, kInnerFirstRound, Fn)) {
       toPixels(T, Fn, G);
       double cost = normaliseFrobenius(G) ? subsetCost(G, P, n, threshold2, bestCost) : INFINITY;
       if (cost < bestCost) {
@@ -130,20 +130,22 @@ bool locallyOptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normal
   }
 
   // Least squares of the Sampson error over the inliers, as they change with F.
-  refineRank2OnPixels(P, n, T, threshold2, kSteps, best);
+  refineRank2(Q, n, T, threshold2, kSteps, best);
   for (int e = 0; e < 9; ++e) Fout[e] = best[e];
   return true;
 }
 
-bool reoptimise(const double *P, ptrdiff_t M, ptrdiff_t limit, const Normalisation &T,
-                double threshold2, const double *F, double *Fout) {
-  ptrdiff_t n = M < limit ? M : limit;
+bool reoptimise(const Correspondences &C, ptrdiff_t limit, double threshold2, const double *F,
+                double *Fout) {
+  const double *Q = C.normalised;
+  const Normalisation &T = C.T;
+  ptrdiff_t n = C.count < limit ? C.count : limit;
   if (n > kColumns) n = kColumns;
   double Fn[9];
   toNormalised(T, F, Fn);
-  if (!reweightedFit(P, n, T, threshold2, 0, Fn)) return false;
+  if (!reweightedFit(Q, n, T, threshold2, 0, Fn)) return false;
   toPixels(T, Fn, Fout);
   if (!normaliseFrobenius(Fout)) return false;
-  refineRank2OnPixels(P, n, T, threshold2, kSteps, Fout);
+  refineRank2(Q, n, T, threshold2, kSteps, Fout);
   return true;
 }

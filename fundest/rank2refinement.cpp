@@ -103,17 +103,6 @@ struct StoredPoints {
     loadPairs(p + 4 * i + 2, p + 4 * j + 2, n[2], n[3]);
   }
 };
-struct PixelPoints {
-  const double *P;
-  const Normalisation &T;
-  void read(ptrdiff_t i, ptrdiff_t j, Lanes n[4]) const {
-    Lanes x1, y1, x2, y2;
-    loadPairs(P + 6 * i, P + 6 * j, x1, y1);
-    loadPairs(P + 6 * i + 3, P + 6 * j + 3, x2, y2);
-    n[0] = lanes(T.s1) * (x1 - lanes(T.c1x)), n[1] = lanes(T.s1) * (y1 - lanes(T.c1y));
-    n[2] = lanes(T.s2) * (x2 - lanes(T.c2x)), n[3] = lanes(T.s2) * (y2 - lanes(T.c2y));
-  }
-};
 
 // Sampson error in pixels of normalised correspondences under Fn: e = n1' Fn n2 over the
 // gradient, whose image parts the normalisation scales by s1 and s2.
@@ -359,11 +348,6 @@ int refine(const Points &points, ptrdiff_t K, const Normalisation &T, const Loss
 int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
                 int iterations, double *F) {
   return refine(StoredPoints{points}, K, T, TruncatedLoss{threshold2}, iterations, F);
-}
-
-int refineRank2OnPixels(const double *P, ptrdiff_t K, const Normalisation &T, double threshold2,
-                        int iterations, double *F) {
-  return refine(PixelPoints{P, T}, K, T, TruncatedLoss{threshold2}, iterations, F);
 }
 
 int refineRank2Tukey(const double *points, ptrdiff_t K, const Normalisation &T, double cut2,

@@ -17,11 +17,6 @@
 int refineRank2(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
                 int iterations, double *F);
 
-// The same on the first K columns of the 6-by-K pixel correspondences P (rows x1 y1 . x2 y2 .),
-// normalised by T as they are read.
-int refineRank2OnPixels(const double *P, ptrdiff_t K, const Normalisation &T, double threshold2,
-                        int iterations, double *F);
-
 // The same with Tukey's biweight of cut c = sqrt(cut2) pixels in place of the truncated cost:
 // a least-squares fit that weights each correspondence by (1 - r^2/c^2)^2 within c and
 // ignores those past it, reweighted at every step.

@@ -6,7 +6,27 @@
 #include <math.h>
 #include <stddef.h>
 
+#include "normalisation.h"
 #include "random.h"
+
+// The correspondences an estimator works on, with their normalisation and their normalised
+// coordinates, computed once.
+struct Correspondences {
+  const double *pixels;      // 6 per column: x1 y1 1 x2 y2 1
+  const double *normalised;  // 4 per column: n1x n1y n2x n2y under T
+  ptrdiff_t count;
+  Normalisation T;
+};
+
+// normalised (4 * M doubles) from the 6-by-M pixels under T.
+inline void normaliseColumns(const double *P, ptrdiff_t M, const Normalisation &T,
+                             double *normalised) {
+  for (ptrdiff_t i = 0; i < M; ++i) {
+    double n1[3], n2[3], *q = normalised + 4 * i;
+    normalisePoints(T, P + 6 * i, n1, n2);
+    q[0] = n1[0], q[1] = n1[1], q[2] = n2[0], q[3] = n2[1];
+  }
+}
 
 // Whether the column u (x1 y1 w1 x2 y2 w2) has finite pixel coordinates (w is not read).
 inline bool finiteColumn(const double *u) {

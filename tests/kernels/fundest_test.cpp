@@ -93,6 +93,15 @@ TEST(Degeneracy, FlagsSamplesWithFiveOrMoreCoplanarPointsOnly) {
   }
 }
 
+// The scene's correspondences with their normalised coordinates (kept in storage).
+Correspondences correspondencesOf(const TwoViewScene &s, const Normalisation &T,
+                                  std::vector<double> &storage) {
+  ptrdiff_t M = static_cast<ptrdiff_t>(s.U.size() / 6);
+  storage.resize(4 * s.U.size() / 6);
+  normaliseColumns(s.U.data(), M, T, storage.data());
+  return Correspondences{s.U.data(), storage.data(), M, T};
+}
+
 TEST(Degeneracy, PlaneAndParallaxRecoversTheTrueF) {
   TwoViewScene s = makeScene({400, 0.0, 0, 0.8, 4});
   Normalisation T = hartleyNormalisation(s.U.data(), 400);
@@ -103,8 +112,9 @@ TEST(Degeneracy, PlaneAndParallaxRecoversTheTrueF) {
   ASSERT_TRUE(planeDegenerate(U7.data(), Fn, tolerance, H));
   std::vector<ptrdiff_t> offPlane(400);
   RandomState random = seedRandom(1);
-  ASSERT_TRUE(planeAndParallax(s.U.data(), 400, T, H, tolerance, 1.5 * 1.5, 20, random,
-                               offPlane.data(), F));
+  std::vector<double> storage;
+  ASSERT_TRUE(planeAndParallax(correspondencesOf(s, T, storage), 400, H, tolerance, 1.5 * 1.5, 20,
+                               random, offPlane.data(), F));
   EXPECT_LT(fundamentalDistance(F, s.F), 1e-3);
 }
 
@@ -337,7 +347,9 @@ TEST(LocalOptimisation, LowersTheCostOfASevenPointModelBelowTheTrueF) {
     }
     ASSERT_LT(cost, INFINITY);
     double optimised[9];
-    ASSERT_TRUE(locallyOptimise(s.U.data(), 400, 2000, T, threshold2, seven, optimised));
+    std::vector<double> storage;
+    ASSERT_TRUE(
+        locallyOptimise(correspondencesOf(s, T, storage), 2000, threshold2, seven, optimised));
     double after = truncatedCost(optimised, s, threshold2);
     EXPECT_LT(after, cost) << "seed " << seed;
     EXPECT_LT(after, truncatedCost(s.F, s, threshold2)) << "seed " << seed;
