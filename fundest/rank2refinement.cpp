@@ -94,8 +94,7 @@ inline void loadPairs(const double *a, const double *, Lanes &x, Lanes &y) {
 #endif
 
 // The correspondences the refinement reads, as normalised (n1x, n1y, n2x, n2y) in lanes, of
-// columns i and j: stored so, four doubles each, or normalised as they are read from 6-by-K
-// pixel columns.
+// columns i and j, stored so, four doubles each.
 struct StoredPoints {
   const double *p;
   void read(ptrdiff_t i, ptrdiff_t j, Lanes n[4]) const {
