@@ -37,7 +37,7 @@ function table = homography_compare (scene_folder, results_file, threshold = 2, 
   fclose (fid);
   [k, scene_names, ratios, seeds] = deal (double (index{1}), index{2}, index{3}, ...
                                           double (index{4}));
-  methods = names(unique (results(:, 2), "stable")');
+  methods = names(unique (results(:, 2))');
   with_homest = exist ("homest") != 0;
   estimators = methods;
   if (with_homest)
@@ -46,7 +46,7 @@ function table = homography_compare (scene_folder, results_file, threshold = 2, 
 
   runs = struct ([]);
   for i = 1:numel (k)
-    [U, truth, a, b] = read_scene (fullfile (scene_folder, sprintf ("scene_%02d", k(i))));
+    [U, truth, a, b, H_true] = read_scene (fullfile (scene_folder, sprintf ("scene_%02d", k(i))));
     if (with_homest)
       times = zeros (1, calls);
       H = NaN (3);
@@ -63,10 +63,11 @@ function table = homography_compare (scene_folder, results_file, threshold = 2, 
         end_try_catch
         times(c) = 1000 * toc;
       endfor
-      runs = score (runs, i, "homest", H, median (times), count, U, truth, a, b);
+      runs = score (runs, i, "homest", H, median (times), count, U, truth, a, b, H_true);
     endif
     for r = results(results(:, 1) == k(i), :)'
-      runs = score (runs, i, names{r(2)}, reshape (r(5:13), 3, 3), r(3), r(4), U, truth, a, b);
+      runs = score (runs, i, names{r(2)}, reshape (r(5:13), 3, 3), r(3), r(4), U, truth, a, ...
+                    b, H_true);
     endfor
   endfor
 
@@ -92,6 +93,7 @@ function table = homography_compare (scene_folder, results_file, threshold = 2, 
         residual = [rs.residual];
         residual(failed) = Inf;
         table(end).residual = median (residual);
+        table(end).true_residual = median ([rs.true_residual]);
         table(end).ms = median ([rs.ms]);
         table(end).inliers = median ([rs.inliers]);
       endfor
@@ -100,18 +102,23 @@ function table = homography_compare (scene_folder, results_file, threshold = 2, 
   print_tables (table, estimators, methods, with_homest, threshold, calls);
 endfunction
 
-## One estimator's H on one scene, scored.
-function runs = score (runs, scene, estimator, H, ms, inliers, U, truth, a, b)
+## One estimator's H on one scene, scored; the true H's residual beside it.
+function runs = score (runs, scene, estimator, H, ms, inliers, U, truth, a, b, H_true)
   err = NaN;
   residual = NaN;
+  true_residual = NaN;
   if (all (isfinite (H(:))) && any (truth))
     err = median (transfer (H, a(:, truth), b(:, truth)));
     residual = median (transfer (H, U(1:3, truth), U(4:6, truth)));
+  endif
+  if (all (isfinite (H_true(:))) && any (truth))
+    true_residual = median (transfer (H_true, U(1:3, truth), U(4:6, truth)));
   endif
   runs(end+1).scene = scene;
   runs(end).estimator = estimator;
   runs(end).error = err;
   runs(end).residual = residual;
+  runs(end).true_residual = true_residual;
   runs(end).ms = ms;
   runs(end).inliers = inliers;
   runs(end).N = columns (U);
@@ -159,8 +166,12 @@ function print_tables (table, estimators, methods, with_homest, threshold, calls
     ms = [cv.ms];
     ms(! accurate) = Inf;
     [~, f] = min (ms);
-    printf (" %s | %s |", regexprep (cv(b).estimator, '^USAC_', ""), ...
-            regexprep (cv(f).estimator, '^USAC_', ""));
+    if (isfinite (best))
+      printf (" %s | %s |", regexprep (cv(b).estimator, '^USAC_', ""), ...
+              regexprep (cv(f).estimator, '^USAC_', ""));
+    else
+      printf (" | |");
+    endif
     if (with_homest && isfinite (best))
       h = rows_of(strcmp ({rows_of.estimator}, "homest"));
       ratio_error = h.error / best;
@@ -193,8 +204,10 @@ function print_tables (table, estimators, methods, with_homest, threshold, calls
   wide_table (table, keys, short, @(r) number_text (r.ms, "%.2f"));
   printf ("\nMedian inliers each estimator reports:\n\n");
   wide_table (table, keys, short, @(r) number_text (r.inliers, "%.0f"));
-  printf ("\nResidual, px: median transfer distance norm(u2 - H(u1)) of the true inliers as observed:\n\n");
-  wide_table (table, keys, short, @(r) number_text (r.residual, "%.3f"));
+  printf ("\nResidual, px: median transfer distance norm(u2 - H(u1)) of the true inliers as observed ");
+  printf ("(true H: the known H's, where there is one; an H fitted to the noise can go below it):\n\n");
+  wide_table (table, keys, short, @(r) number_text (r.residual, "%.3f"), ...
+              @(r) number_text (r.true_residual, "%.3f"));
 endfunction
 
 ## The row of the tables each entry of table belongs to: its name and outlier ratio.
@@ -203,13 +216,20 @@ function keys = row_keys (table)
                   "UniformOutput", false);
 endfunction
 
-function wide_table (table, keys, short, cell_text)
+## One row per key, one column per estimator; with floor_text, a first column "true H".
+function wide_table (table, keys, short, cell_text, floor_text)
+  if (nargin > 4)
+    short = [{"true H"}, short];
+  endif
   header (["scene | outliers | N | true inliers | seeds", sprintf(" | %s", short{:})], ...
           5 + numel (short));
   key_of = row_keys (table);
   for q = 1:numel (keys)
     rows_of = table(strcmp (key_of, keys{q}));
     lead (rows_of(1));
+    if (nargin > 4)
+      printf (" %s |", floor_text (rows_of(1)));
+    endif
     for r = rows_of
       printf (" %s |", cell_text (r));
     endfor
@@ -253,12 +273,13 @@ function s = number_text (v, format)
 endfunction
 
 ## A scene and its truth as bench/homography_scenes.m writes them: U 6-by-N, truth the
-## 1-by-N flags, a and b the 3-by-N pairs by which an H is scored.
-function [U, truth, a, b] = read_scene (base)
+## 1-by-N flags, a and b the 3-by-N pairs by which an H is scored, H the true H (NaN
+## where none is known).
+function [U, truth, a, b, H] = read_scene (base)
   xy = dlmread ([base ".txt"], " ", 1, 0)';
   U = [xy(1:2, :); ones(1, columns (xy)); xy(3:4, :); ones(1, columns (xy))];
   fid = fopen ([base ".truth"]);
-  fgetl (fid);                                  # the true H: not needed to score
+  H = reshape (sscanf (fgetl (fid), "%f", 9), 3, 3);
   rows = fscanf (fid, "%f", [5, Inf]);
   fclose (fid);
   truth = logical (rows(1, :));
