@@ -74,14 +74,15 @@ dist:
 	tools/make-dist.sh $(BUILD)/epipolar-$(VERSION).tar.gz
 
 # Kernel speed against streaming baselines, then the functions in the host against vectorised
-# Octave, the built-ins and the host's floor, then the estimators (bench-opencv): tables of
-# medians and ratios.
+# Octave, the built-ins and the host's floor, then the estimators (bench-opencv) and the
+# homography estimators (bench-homographies, about a minute): tables of medians and ratios.
 bench: deps
 	@$(MAKE) --no-print-directory stage
 	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
 	@$(MAKE) --no-print-directory bench-opencv
+	@$(MAKE) --no-print-directory bench-homographies
 
 # fundest and examples/ransac_fundamental.m beside OpenCV's estimators on the same scenes:
 # the scenes are written here (32-bit Octave), OpenCV runs in the amd64 root
