@@ -38,7 +38,7 @@ OPENCV_DOC = "Debian package opencv-doc 4.6.0, /usr/share/doc/opencv-doc/example
 # name, image 1, image 2, file of the known H (or None), what the pair is
 PAIRS = [
     ("graf", "graf1.png", "graf3.png", "H1to3p.xml",
-     "a painted wall (a plane) from two viewpoints about 40 degrees apart; H known"),
+     "a painted wall (a plane) from two viewpoints far apart; H known"),
     ("box", "box.png", "box_in_scene.png", None,
      "a box's face (a plane) alone and in a cluttered scene; no known H"),
 ]
