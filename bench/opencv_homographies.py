@@ -163,7 +163,7 @@ def self_check(threshold=2.0):
         ok &= good
 
     # The budget, at 85 % outliers: confidence 0.01 stops soon after the model is found
-    # (about 2000 samples in), 1 - 1e-8 goes on to about 36000 samples, and maxIters = 5
+    # (about 2000 samples in), 1 - 1e-15 goes on to about 69000 samples, and maxIters = 5
     # stops below what either needs. The confidence must change the result (the later
     # samples find another best model; OpenCV's samplers have fixed seeds, so this is the
     # same every run) or the time (by a margin, on a noisy machine); the cap must lose the
@@ -184,11 +184,11 @@ def self_check(threshold=2.0):
             H, mask, _ = runs[-1]
             return 1e3 * np.median([r[2] for r in runs]), H, int((mask & ~outlier).sum())
         loose, H_loose, _ = timed(0.01, 1000000)
-        strict, H_strict, found = timed(1 - 1e-8, 1000000)
-        capped, _, found_capped = timed(1 - 1e-8, 5)
+        strict, H_strict, found = timed(1 - 1e-15, 1000000)
+        capped, _, found_capped = timed(1 - 1e-15, 5)
         other = H_loose is None or H_strict is None or not np.array_equal(H_loose, H_strict)
         good = (other or strict > 1.5 * loose) and found_capped < 0.5 * found
-        print(f"{name:13s}: confidence 0.01 {loose:7.2f} ms, 1 - 1e-8 {strict:7.2f} ms "
+        print(f"{name:13s}: confidence 0.01 {loose:7.2f} ms, 1 - 1e-15 {strict:7.2f} ms "
               f"({found} true inliers in the mask; {'another' if other else 'the same'} H), "
               f"maxIters 5 {capped:5.2f} ms ({found_capped})" + ("" if good else "  NOT TAKEN"))
         ok &= good
