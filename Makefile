@@ -12,7 +12,8 @@ VERSION := $(shell cat package/VERSION)
 FUZZ_SECONDS ?= 60
 
 .PHONY: deps stage sanitized fuzzers demo test check check-amd64 crosscheck-inputs dist bench \
-	bench-opencv bench-seeds bench-realpairs realpairs-fixtures realpairs-reference fuzz clean
+	bench-opencv bench-seeds bench-realpairs realpairs-fixtures realpairs-reference \
+	bench-homographies planarpairs-fixtures fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -73,14 +74,15 @@ dist:
 	tools/make-dist.sh $(BUILD)/epipolar-$(VERSION).tar.gz
 
 # Kernel speed against streaming baselines, then the functions in the host against vectorised
-# Octave, the built-ins and the host's floor, then the estimators (bench-opencv): tables of
-# medians and ratios.
+# Octave, the built-ins and the host's floor, then the estimators (bench-opencv) and the
+# homography estimators (bench-homographies, about a minute): tables of medians and ratios.
 bench: deps
 	@$(MAKE) --no-print-directory stage
 	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 \
 	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
 	@$(MAKE) --no-print-directory bench-opencv
+	@$(MAKE) --no-print-directory bench-homographies
 
 # fundest and examples/ransac_fundamental.m beside OpenCV's estimators on the same scenes:
 # the scenes are written here (32-bit Octave), OpenCV runs in the amd64 root
@@ -141,6 +143,54 @@ realpairs-reference: stage
 	  --confidence 0.999999 --max-iters 1000000
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); realpair_reference('bench/realpairs', \
 	  '$(REALPAIRS_DIR)/reference', '$(REALPAIRS_DIR)/reference/results.txt', $(THRESHOLD));"
+
+# The homography benchmark: OpenCV's six robust findHomography methods, and homest when it
+# is built, on synthetic plane scenes (bench/plane_scene.m: N = 100 to 10000, 30, 60 and
+# 80 % outliers, one seed each) and the planar pairs of bench/planarpairs/ (as matched, and
+# with 30 % and 60 % random matches added, 10 seeds each), then the synthetic scenes over
+# HSEEDS seeds each (0: none). Every H is scored here against the scenes' truth
+# (bench/homography_compare.m). HTHRESHOLD: pixels of one-way transfer distance, which is
+# what OpenCV's ransacReprojThreshold is.
+HOMOGRAPHY_DIR = $(BUILD)/homographies
+HTHRESHOLD ?= 2
+HSEEDS ?= 20
+bench-homographies: stage
+	@mkdir -p $(HOMOGRAPHY_DIR)
+	$(OCTAVE) --eval "addpath('examples', 'bench'); \
+	  homography_scenes('$(HOMOGRAPHY_DIR)/scenes', 1, 'bench/planarpairs');"
+	tools/amd64-root.sh run -- python3 bench/opencv_homographies.py $(HOMOGRAPHY_DIR)/scenes \
+	  $(HOMOGRAPHY_DIR)/results.txt --repeats 9 --threshold $(HTHRESHOLD)
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); \
+	  homography_compare('$(HOMOGRAPHY_DIR)/scenes', '$(HOMOGRAPHY_DIR)/results.txt', $(HTHRESHOLD));"
+	@if [ $(HSEEDS) -gt 0 ]; then \
+	  echo "== the synthetic scenes over $(HSEEDS) seeds each"; \
+	  $(OCTAVE) --eval "addpath('examples', 'bench'); homography_scenes('$(HOMOGRAPHY_DIR)/seeds', $(HSEEDS));" && \
+	  tools/amd64-root.sh run -- python3 bench/opencv_homographies.py $(HOMOGRAPHY_DIR)/seeds \
+	    $(HOMOGRAPHY_DIR)/seeds/results.txt --repeats 1 --threshold $(HTHRESHOLD) 2> /dev/null && \
+	  $(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); homography_compare( \
+	    '$(HOMOGRAPHY_DIR)/seeds', '$(HOMOGRAPHY_DIR)/seeds/results.txt', $(HTHRESHOLD), 1);"; \
+	fi
+
+# Made once, then committed: the planar pairs' SIFT matches from the images of the Debian
+# package opencv-doc, fetched with apt-get download and unpacked into the build tree (never
+# installed), and their references (bench/homography_reference.m: the known H's inliers
+# for graf, the consensus of every estimator with a huge budget for box).
+PLANAR_IMAGES = $(BUILD)/planarimages
+planarpairs-fixtures:
+	@mkdir -p $(PLANAR_IMAGES) $(HOMOGRAPHY_DIR)
+	cd $(PLANAR_IMAGES) && apt-get download opencv-doc
+	for deb in $(PLANAR_IMAGES)/opencv-doc_*.deb; do dpkg-deb -x $$deb $(PLANAR_IMAGES)/root; done
+	tools/amd64-root.sh run -- python3 bench/make_planar_pairs.py \
+	  $(PLANAR_IMAGES)/root/usr/share/doc/opencv-doc/examples/data bench/planarpairs
+	rm -f bench/planarpairs/*.href
+	$(OCTAVE) --eval "addpath('examples', 'bench'); \
+	  homography_scenes('$(HOMOGRAPHY_DIR)/reference', 1, 'bench/planarpairs', 0, []);"
+	tools/amd64-root.sh run -- python3 bench/opencv_homographies.py $(HOMOGRAPHY_DIR)/reference \
+	  $(HOMOGRAPHY_DIR)/reference/results.txt --repeats 1 --threshold $(HTHRESHOLD) \
+	  --confidence 0.999999 --max-iters 1000000
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); homography_reference( \
+	  'bench/planarpairs', '$(HOMOGRAPHY_DIR)/reference', '$(HOMOGRAPHY_DIR)/reference/results.txt', \
+	  $(HTHRESHOLD));"
 
 # Each fuzz target for FUZZ_SECONDS from the seed corpus; new inputs stay in the build.
 fuzz: fuzzers

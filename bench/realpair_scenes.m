@@ -39,7 +39,7 @@ function scenes = realpair_scenes (folder, fixtures, seeds = 10, ratios = [0.3 0
     for c = 1:rows (cases)
       ratio = cases(c, 1);
       seed = cases(c, 2);
-      [U, real] = add_outliers (U0, pair, ratio, seed);
+      [U, real] = add_random_matches (U0, pair.size1, pair.size2, ratio, seed);
       inlier = false (1, columns (U));
       F = NaN (3);
       if (! isempty (pair.reference))
@@ -76,28 +76,4 @@ function scenes = write_scene (scenes, folder, index, name, ratio, seed, known, 
   scenes(k).U = U;
   scenes(k).F = F;
   scenes(k).inlier = inlier;
-endfunction
-
-## The matches with random correspondences added to make the fraction ratio of all, at
-## random places; real marks the matches' columns.
-function [U, real] = add_outliers (U0, pair, ratio, seed)
-  n = columns (U0);
-  m = round (n * ratio / (1 - ratio));
-  if (m == 0)
-    U = U0;
-    real = true (1, n);
-    return;
-  endif
-  state = local_random (seed);
-  [u, state] = local_random (state, 4 * m);
-  u = reshape (u, 4, m);
-  added = [u(1, :) * pair.size1(1); u(2, :) * pair.size1(2); ones(1, m);
-           u(3, :) * pair.size2(1); u(4, :) * pair.size2(2); ones(1, m)];
-  [p, state] = local_random (state, n + m);
-  [~, order] = sort (p);
-  real = false (1, n + m);
-  real(order(1:n)) = true;       # the matches' places, in ascending column order
-  U = zeros (6, n + m);
-  U(:, real) = U0;
-  U(:, ! real) = added;
 endfunction
