@@ -5,7 +5,8 @@
 ## the 64-bit build with the 32-bit one). The inputs: N correspondences in pixels and an F
 ## (kronrows, epierr), pairs of 3-by-3 matrices (pencildet), the seven-point cubics those
 ## pairs give and random cubics (cubsolve), scenes with noise and outliers (fundest; in
-## two of them a tail of inliers past the noise), and views of a plane with noise (homest).
+## two of them a tail of inliers past the noise), and views of a plane with noise and, in
+## three of them, outliers (homest).
 function crosscheck_write (folder)
   rand ("state", 11);
   randn ("state", 11);
@@ -29,8 +30,8 @@ function crosscheck_write (folder)
     scene_U(5, moved, s) += 0.9;
   endfor
 
-  noise = [0.5 1];
-  outliers = [0 0];
+  noise = [0.5 1 0.5 0.5 0.3];
+  outliers = [0 0 0.1 0.3 0.5];
   plane_U = zeros (6, scene_size, numel (noise));
   for s = 1:numel (noise)
     plane_U(:,:,s) = plane_scene (scene_size, noise(s), outliers(s));
