@@ -4,8 +4,8 @@
 ## another build, on the same inputs. kronrows, pencildet and epierr must give the same bits.
 ## cubsolve must find the same number of roots, each within max_ulps units in the last place
 ## of the other build's (the two glibc libm builds may round pow, acos and cos differently).
-## fundest's F may differ by a relative 1e-9 in Frobenius norm and its inlier sets must be
-## the same. Prints what differs and raises an error when a bound is broken.
+## fundest's F and homest's H may differ by a relative 1e-9 in Frobenius norm and their
+## inlier sets must be the same. Prints what differs and raises an error when a bound is broken.
 function crosscheck_compare (folder)
   max_ulps = 16;
   data = load (fullfile (folder, "crosscheck.bin"));
@@ -33,20 +33,30 @@ function crosscheck_compare (folder)
     failures{end + 1} = "cubsolve";
   endif
 
-  for s = 1:size (theirs.F, 3)
-    change = norm (ours.F(:,:,s) - theirs.F(:,:,s), "fro") / norm (theirs.F(:,:,s), "fro");
-    moved = sum (ours.inliers(s,:) != theirs.inliers(s,:));
-    printf ("fundest    scene %d: F differs by a relative %.3g, %d of %d inliers differ\n",
-            s, change, moved, columns (theirs.inliers));
-    if (! (change <= 1e-9) || moved > 0)
-      failures{end + 1} = sprintf ("fundest scene %d", s);
-    endif
-  endfor
+  failures = [failures, estimates_differ("fundest", "F", ours.F, theirs.F, ours.inliers,
+                                          theirs.inliers)];
+  failures = [failures, estimates_differ("homest", "H", ours.H, theirs.H, ours.H_inliers,
+                                          theirs.H_inliers)];
 
   if (! isempty (failures))
     error ("crosscheck: %s outside the bounds", strjoin (failures, ", "));
   endif
   printf ("crosscheck: every result within its bound\n");
+endfunction
+
+## The scenes where an estimator's matrices (3-by-3-by-scenes) differ by more than a
+## relative 1e-9 or its inliers (scenes-by-N) differ at all, each printed.
+function failures = estimates_differ (fn, letter, ours, theirs, our_inliers, their_inliers)
+  failures = {};
+  for s = 1:size (theirs, 3)
+    change = norm (ours(:,:,s) - theirs(:,:,s), "fro") / norm (theirs(:,:,s), "fro");
+    moved = sum (our_inliers(s,:) != their_inliers(s,:));
+    printf ("%-10s scene %d: %s differs by a relative %.3g, %d of %d inliers differ\n",
+            fn, s, letter, change, moved, columns (their_inliers));
+    if (! (change <= 1e-9) || moved > 0)
+      failures{end + 1} = sprintf ("%s scene %d", fn, s);
+    endif
+  endfor
 endfunction
 
 function b = bits (x)

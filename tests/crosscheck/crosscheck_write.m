@@ -4,8 +4,9 @@
 ## folder/crosscheck.bin, for crosscheck_compare in another build (the 64-bit stage compares
 ## the 64-bit build with the 32-bit one). The inputs: N correspondences in pixels and an F
 ## (kronrows, epierr), pairs of 3-by-3 matrices (pencildet), the seven-point cubics those
-## pairs give and random cubics (cubsolve), and scenes with noise and outliers (fundest; in
-## two of them a tail of inliers past the noise).
+## pairs give and random cubics (cubsolve), scenes with noise and outliers (fundest; in
+## two of them a tail of inliers past the noise), and views of a plane with noise and, in
+## three of them, outliers (homest).
 function crosscheck_write (folder)
   rand ("state", 11);
   randn ("state", 11);
@@ -29,7 +30,15 @@ function crosscheck_write (folder)
     scene_U(5, moved, s) += 0.9;
   endfor
 
-  inputs = struct ("U", U, "F", F, "A", A, "B", B, "cubics", [], "scene_U", scene_U);
+  noise = [0.5 1 0.5 0.5 0.3];
+  outliers = [0 0 0.1 0.3 0.5];
+  plane_U = zeros (6, scene_size, numel (noise));
+  for s = 1:numel (noise)
+    plane_U(:,:,s) = plane_scene (scene_size, noise(s), outliers(s));
+  endfor
+
+  inputs = struct ("U", U, "F", F, "A", A, "B", B, "cubics", [], "scene_U", scene_U,
+                   "plane_U", plane_U);
   pencils = zeros (4, pairs);
   for k = 1:pairs
     pencils(:,k) = pencildet (A(:,:,k), B(:,:,k));
@@ -39,4 +48,22 @@ function crosscheck_write (folder)
   mkdir (folder);
   save ("-binary", fullfile (folder, "crosscheck.bin"), "inputs", "results");
   printf ("crosscheck: inputs and results written to %s\n", folder);
+endfunction
+
+## N correspondences of points on a plane 5 to 7 units ahead of two cameras, with Gaussian
+## noise of `noise` pixels and a fraction `outliers` of them random points of both views.
+function U = plane_scene (N, noise, outliers)
+  K = [800 0 320; 0 800 240; 0 0 1];
+  a = 0.15;
+  R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)];
+  t = [-1; 0.1; 0.05];
+  n = [-0.3; 0.2; 1];
+  X = [4 * (rand(2, N) - 0.5); zeros(1, N)];
+  X(3,:) = (6 - n(1:2)' * X(1:2,:)) / n(3);
+  x1 = K * X;
+  x2 = K * (R * X + t);
+  U = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+  U([1 2 4 5],:) += noise * randn (4, N);
+  out = rand (1, N) < outliers;
+  U([1 2 4 5], out) = [640; 480; 640; 480] .* rand (4, sum (out));
 endfunction

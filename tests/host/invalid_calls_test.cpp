@@ -25,7 +25,7 @@ struct InvalidCall {
   const char *what;     // the last part of the error identifier
   const char *message;  // a part of the expected message
   std::vector<Option> options = {};
-  int nlhs = 3;  // every slot fundest fills; the others raise their errors alike
+  int nlhs = 3;  // every slot fundest and homest fill; the others raise their errors alike
 };
 
 void PrintTo(const InvalidCall &c, std::ostream *os) {
@@ -104,6 +104,26 @@ const InvalidCall kInvalidCalls[] = {
     {"epierr", {kM3x3, {standinDouble, 5, 4}}, "rows", "U must have 6 rows"},
     {"epierr", {kM3x3, {standinDouble, 7, 4}}, "rows", "U must have 6 rows"},
     {"epierr", {kM3x3, {standinDouble, 0, 0}}, "rows", "U must have 6 rows"},
+
+    {"homest", {}, "arguments", "At least one argument is needed"},
+    {"homest", {U6x60}, "outputs", "At most three outputs", {}, 4},
+    {"homest", {{standinSingle, 6, 60}}, "class", "U must be a full double matrix"},
+    {"homest", {{standinLogical, 6, 60}}, "class", "U must be a full double matrix"},
+    {"homest", {{standinDouble, 6, 60, false, true}}, "class", "U must be a full double matrix"},
+    {"homest", {{standinDouble, 5, 60}}, "rows", "U must have 6 rows"},
+    {"homest", {{standinDouble, 6, 3}}, "tooFew", "At least 4 correspondences are needed, got 3"},
+    {"homest", {{standinDouble, 6, 0}}, "tooFew", "At least 4 correspondences are needed, got 0"},
+    {"homest", {U6x60}, "optionPairs", "name-value pairs", {{"Threshold", {}}}},
+    {"homest", {U6x60, S1x1, S1x1}, "optionName", "Option names must be text"},
+    {"homest", {U6x60}, "optionName", "Unknown option 'Treshold'", {{"Treshold", {1}}}},
+    {"homest", {U6x60}, "optionValue", "Threshold must be a positive", {{"Threshold", {0}}}},
+    {"homest",
+     {U6x60},
+     "optionValue",
+     "Confidence must be a scalar between 0 and 1",
+     {{"Confidence", {1}}}},
+    {"homest", {U6x60}, "optionValue", "MaxSamples must be a whole number", {{"MaxSamples", {0}}}},
+    {"homest", {U6x60}, "optionValue", "Seed must be a whole number", {{"Seed", {0.5}}}},
 
     {"fundest", {}, "arguments", "At least one argument is needed"},
     {"fundest", {U6x60}, "outputs", "At most three outputs", {}, 4},

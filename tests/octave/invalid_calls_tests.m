@@ -1,4 +1,4 @@
-## Every invalid call of the five functions, one row each: the function, its arguments, a
+## Every invalid call of the six functions, one row each: the function, its arguments, a
 ## pattern its message must match, and the <what> of its error identifier. A message starts
 ## with the function's name (the host's prefix). Every build but the glnx86 form raises its
 ## errors with the identifier epipolar:<function>:<what>; the glnx86 form's host has only
@@ -32,8 +32,9 @@
 %!  endif
 %!endfunction
 
-%!function ok = still_works (fn, U, F)
-%!  ## A valid call of fn gives its known result; fundest(U) gives F, its result before.
+%!function ok = still_works (fn, U, F, P, H)
+%!  ## A valid call of fn gives its known result; fundest(U) gives F and homest(P) H, their
+%!  ## results before.
 %!  switch (fn)
 %!    case "kronrows"
 %!      ok = isequal (kronrows ((1:6)'), [4 8 12 5 10 15 6 12 18]);
@@ -45,6 +46,8 @@
 %!      ok = isequal (epierr (reshape (1:9, 3, 3), [1; 0; 1; 0; 1; 1]), 338 / 203);
 %!    case "fundest"
 %!      ok = isequal (fundest (U), F);
+%!    case "homest"
+%!      ok = isequal (homest (P), H);
 %!  endswitch
 %!endfunction
 
@@ -55,6 +58,15 @@
 %! collinear = [t; 2 * t; ones(1, 20); t; 3 * t + 1; ones(1, 20)];
 %! one_nan = U(:, 1:8); one_nan(1, 1) = NaN;
 %! seven_finite = U(:, 1:20); seven_finite(5, 1:13) = Inf;
+%! ## A plane's correspondences under a known homography, 0.3 px noise.
+%! rand ("state", 9); randn ("state", 9);
+%! H_true = [1.1 0.05 20; -0.03 0.95 -10; 1e-4 -5e-5 1];
+%! x1 = [640 * rand(1, 60); 480 * rand(1, 60); ones(1, 60)];
+%! x2 = H_true * x1;
+%! P = [x1; x2 ./ x2(3,:)];
+%! P([1 2 4 5], :) += 0.3 * randn (4, 60);
+%! H = homest (P);
+%! three_finite = P(:, 1:10); three_finite(4, 4:10) = NaN;
 %! cases = {
 %!   "kronrows",  {},                          "One argument is needed",             "arguments";
 %!   "kronrows",  {single(ones (6, 2))},       "U must be a full double matrix",     "class";
@@ -107,6 +119,41 @@
 %!   "epierr",    {eye(3), sparse(ones (6, 2))}, "U must be a full double matrix",   "class";
 %!   "epierr",    {eye(3), ones(5, 2)},        "U must have 6 rows",                 "rows";
 %!   "epierr",    {eye(3), ones(7, 2)},        "U must have 6 rows",                 "rows";
+%!
+%!   "homest",    {},                          "At least one argument is needed",    "arguments";
+%!   "homest",    {P},                         "At most three outputs",              "outputs";
+%!   "homest",    {single(P)},                 "U must be a full double matrix",     "class";
+%!   "homest",    {P > 0},                     "U must be a full double matrix",     "class";
+%!   "homest",    {int32(P)},                  "U must be a full double matrix",     "class";
+%!   "homest",    {num2cell(P)},               "U must be a full double matrix",     "class";
+%!   "homest",    {sparse(P)},                 "U must be a full double matrix",     "class";
+%!   "homest",    {P(1:5, :)},                 "U must have 6 rows",                 "rows";
+%!   "homest",    {[P; P(1, :)]},              "U must have 6 rows",                 "rows";
+%!   "homest",    {P(:, 1:3)},       "At least 4 correspondences are needed, got 3\\.", "tooFew";
+%!   "homest",    {zeros(6, 0)},     "At least 4 correspondences are needed, got 0\\.", "tooFew";
+%!   "homest",    {three_finite},    "At least 4 correspondences with finite coordinates", "tooFew";
+%!   "homest",    {NaN(6, 8)},       "At least 4 correspondences with finite coordinates", "tooFew";
+%!   "homest",    {P, "Treshold", 2},          "Unknown option 'Treshold'",          "optionName";
+%!   "homest",    {P, "Seed", 1, "Bogus", 1},  "Unknown option 'Bogus'",             "optionName";
+%!   "homest",    {P, repmat("x", 1, 40), 1},  "Unknown option, a name of 40 characters", "optionName";
+%!   "homest",    {P, 3, 2},                   "Option names must be text",          "optionName";
+%!   "homest",    {P, ["Seed" char(0)], 2},    "Unknown option: the name holds a NUL character", "optionName";
+%!   "homest",    {P, "Threshold"},            "name-value pairs",                   "optionPairs";
+%!   "homest",    {P, "Threshold", 2, "Seed"}, "name-value pairs",                   "optionPairs";
+%!   "homest",    {P, "Threshold", 0},         "Threshold must be a positive finite scalar", "optionValue";
+%!   "homest",    {P, "Threshold", Inf},       "Threshold must be a positive finite scalar", "optionValue";
+%!   "homest",    {P, "Threshold", [1 2]},     "Threshold must be a positive finite scalar", "optionValue";
+%!   "homest",    {P, "Threshold", single(1.5)}, "Threshold must be .*, of class double: got single\\.", "optionValue";
+%!   "homest",    {P, "Confidence", 1},        "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "homest",    {P, "Confidence", NaN},      "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "homest",    {P, "MaxSamples", 0},        "MaxSamples must be a whole number",  "optionValue";
+%!   "homest",    {P, "MaxSamples", 2.5},      "MaxSamples must be a whole number",  "optionValue";
+%!   "homest",    {P, "MaxSamples", int32(1000)}, "MaxSamples must be a whole number .*, of class double: got int32\\.", "optionValue";
+%!   "homest",    {P, "Seed", -1},             "Seed must be a whole number",        "optionValue";
+%!   "homest",    {P, "Seed", 2^32},           "Seed must be a whole number",        "optionValue";
+%!   "homest",    {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 4 inliers",     "noModel";
+%!   "homest",    {collinear},                 "No model has 4 inliers",             "noModel";
+%!   "homest",    {P, "Threshold", 1e-9},      "No model has 4 inliers",             "noModel";
 %!
 %!   "fundest",   {},                          "At least one argument is needed",    "arguments";
 %!   "fundest",   {U},                         "At most three outputs",              "outputs";
@@ -165,7 +212,7 @@
 %! for k = 1:rows (cases)
 %!   [fn, args, pattern, what] = cases{k, :};
 %!   problem = invalid_call_problem (fn, args, pattern, what, with_ids);
-%!   if (isempty (problem) && ! still_works (fn, U, F))
+%!   if (isempty (problem) && ! still_works (fn, U, F, P, H))
 %!     problem = "a valid call after it fails";
 %!   endif
 %!   if (! isempty (problem))

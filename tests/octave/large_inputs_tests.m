@@ -1,4 +1,5 @@
-## Large inputs in the 32-bit host: five million correspondences.
+## Large inputs in the 32-bit host: five million correspondences, and a million of a plane
+## for homest.
 
 %!shared U, N, idx
 %! N = 5e6;
@@ -22,3 +23,23 @@
 %!   l = F * u2; m = F' * u1;
 %!   assert (err(i), (u1' * F * u2)^2 / (l(1)^2 + l(2)^2 + m(1)^2 + m(2)^2), 1e-12 * err(i));
 %! endfor
+
+%!test
+%! ## homest on a million exact correspondences of a plane: the true H, every one an inlier.
+%! M = 1e6;
+%! K = [800 0 320; 0 800 240; 0 0 1]; a = 0.15;
+%! R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)]; t = [-1; 0.1; 0.05]; n = [-0.3; 0.2; 1];
+%! k = 0:M - 1;
+%! X = [4 * mod(k * (sqrt (5) - 1) / 2, 1) - 2; 4 * mod(k * (sqrt (2) - 1), 1) - 2; zeros(1, M)];
+%! X(3, :) = (6 - n(1:2)' * X(1:2, :)) / n(3);
+%! x1 = K * X; x2 = K * (R * X + t);
+%! P = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+%! clear X x1 x2;
+%! H_true = K * (R + t * n' / 6) / K;
+%! H_true /= norm (H_true, "fro");
+%! [~, j] = max (abs (H_true(:)));
+%! H_true *= sign (H_true(j));
+%! [H, inliers, report] = homest (P);
+%! assert (norm (H - H_true, "fro") < 1e-9);
+%! assert (size (inliers), [1, M]);
+%! assert (all (inliers) && report.inliers == M && report.duplicates == 0);
