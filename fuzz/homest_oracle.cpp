@@ -1,4 +1,4 @@
-// homest: valid when U is a full double 6-by-N with N >= 4, the options come in pairs of a
+// homest: valid when U is a full double 6-by-N with N >= 5, the options come in pairs of a
 // known name (any case) and a fitting value, and the estimate finds a model; its H is then
 // the kernel's for the same options.
 #include "homographyestimator.h"
@@ -8,7 +8,7 @@ std::vector<std::string> optionNames() { return estimatorOptionNames(); }
 
 Expected expectedResult(int nrhs, const mxArray *prhs[]) {
   EstimatorOptions options;
-  if (nrhs < 1 || !isFullDouble(prhs[0]) || mxGetM(prhs[0]) != 6 || mxGetN(prhs[0]) < 4 ||
+  if (nrhs < 1 || !isFullDouble(prhs[0]) || mxGetM(prhs[0]) != 6 || mxGetN(prhs[0]) < 5 ||
       !readEstimatorOptions(nrhs, prhs, options))
     return {false, 0, 0, {}};
   ptrdiff_t N = static_cast<ptrdiff_t>(mxGetN(prhs[0]));

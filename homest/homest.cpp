@@ -46,9 +46,9 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   requireCorrespondences(prhs[0]);
   EstimatorOptions options = parseOptions(nrhs, prhs, 1);
   mwSize N = static_cast<mwSize>(mxGetN(prhs[0]));
-  if (N < 4) {
+  if (N < 5) {
     char message[96];
-    snprintf(message, sizeof message, "At least 4 correspondences are needed, got %d.",
+    snprintf(message, sizeof message, "At least 5 correspondences are needed, got %d.",
              static_cast<int>(N));
     raiseError("tooFew", message);
   }
@@ -74,12 +74,12 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   releaseRealParts(prhs[0], U);
   if (status == kHomographyTooFewFinite) {
     mxFree(inliers);
-    raiseError("tooFew", "At least 4 correspondences with finite coordinates are needed.");
+    raiseError("tooFew", "At least 5 correspondences with finite coordinates are needed.");
   }
   if (status == kHomographyNoModel) {
     mxFree(inliers);
     raiseError("noModel",
-               "No model has 4 inliers within the threshold: the points may be degenerate (all "
+               "No model has 5 inliers within the threshold: the points may be degenerate (all "
                "equal or collinear) or the threshold too small.");
   }
 

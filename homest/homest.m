@@ -49,13 +49,13 @@
 %       arguments    no argument
 %       outputs      more than three outputs asked for
 %       class, rows  U not a full double matrix with 6 rows
-%       tooFew       fewer than 4 correspondences, or fewer than 4 with finite coordinates
+%       tooFew       fewer than 5 correspondences, or fewer than 5 with finite coordinates
 %       optionName   an option name that is not text or not one of the four (also a name
 %                    with a NUL character in it)
 %       optionValue  a bad option value (one of another class than double is named by
 %                    its class)
 %       optionPairs  an odd number of option arguments
-%       noModel      no candidate has 4 inliers: fewer than 4 distinct points, all points
+%       noModel      no candidate has 5 inliers: fewer than 5 distinct points, all points
 %                    on a line, or a threshold far below the noise
 %       tooLarge, memory   more correspondences than the host's memory takes
 %
@@ -168,9 +168,9 @@
 %! [~, ~, r] = homest (U, "maxsamples", 5);
 %! assert (r.samples <= 5);
 
-%!error <At least 4 correspondences are needed, got 3\.> homest (U(:, 1:3))
-%!error <At least 4 correspondences with finite coordinates> homest ([U(:, 1:3), NaN(6, 5)])
-%!error <No model has 4 inliers> homest (repmat ([1; 2; 1; 3; 4; 1], 1, 10))
+%!error <At least 5 correspondences are needed, got 3\.> homest (U(:, 1:3))
+%!error <At least 5 correspondences with finite coordinates> homest ([U(:, 1:3), NaN(6, 5)])
+%!error <No model has 5 inliers> homest (repmat ([1; 2; 1; 3; 4; 1], 1, 10))
 %!error <Unknown option 'Treshold'> homest (U, "Treshold", 2)
 %!error <At most three outputs> [a, b, c, d] = homest (U)
 

@@ -61,11 +61,11 @@ HomographyStatus estimateHomography(const double *U, ptrdiff_t N, const Estimato
   RandomState random = seedRandom(options.seed);
 
   ptrdiff_t M = copyFiniteColumns(U, N, P, inliers);
-  if (M < HomographyModel::kSampleSize) return kHomographyTooFewFinite;
+  if (M < HomographyModel::kMinInliers) return kHomographyTooFewFinite;
   ptrdiff_t distinct = removeDuplicates(P, M, work, 4 * static_cast<size_t>(N));
   report.duplicates = static_cast<int>(M - distinct);
   M = distinct;
-  if (M < HomographyModel::kSampleSize) return kHomographyNoModel;
+  if (M < HomographyModel::kMinInliers) return kHomographyNoModel;
   shuffleColumns(P, M, random);
 
   const Normalisation T = robustNormalisation(P, M, kNormalisationLimit, work);

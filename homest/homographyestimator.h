@@ -22,8 +22,8 @@ struct HomographyReport {
 
 enum HomographyStatus {
   kHomographyFound,
-  kHomographyTooFewFinite,  // fewer than four correspondences with finite coordinates
-  kHomographyNoModel        // no model has four inliers
+  kHomographyTooFewFinite,  // fewer than five correspondences with finite coordinates
+  kHomographyNoModel        // no model has five inliers
 };
 
 // Doubles of scratch the estimator needs for N correspondences.

@@ -15,7 +15,7 @@ class HomographyModel {
  public:
   static const int kSampleSize = 4;
   static const int kMaxCandidates = 1;
-  static const int kMinInliers = 4;
+  static const int kMinInliers = 5;  // one past the sample: a fit of four explains nothing
   static constexpr double kModelsPerSample = 1;
 
   // P: 6-by-M distinct finite correspondences in random order (pixels, w = 1), T their

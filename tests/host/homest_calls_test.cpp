@@ -156,10 +156,10 @@ std::vector<double> collinear() {
 }
 
 const DataError dataErrors[] = {
-    {"all points equal", std::vector<double>(6 * 20, 3.0), "noModel", "No model has 4 inliers"},
-    {"all points on a line", collinear(), "noModel", "No model has 4 inliers"},
+    {"all points equal", std::vector<double>(6 * 20, 3.0), "noModel", "No model has 5 inliers"},
+    {"all points on a line", collinear(), "noModel", "No model has 5 inliers"},
     {"three finite columns", withNonFinite(planeScene(20, 1).U, 3), "tooFew",
-     "At least 4 correspondences with finite coordinates"},
+     "At least 5 correspondences with finite coordinates"},
 };
 
 class HomestData : public ::testing::TestWithParam<DataError> {};

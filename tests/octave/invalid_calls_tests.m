@@ -129,10 +129,11 @@
 %!   "homest",    {sparse(P)},                 "U must be a full double matrix",     "class";
 %!   "homest",    {P(1:5, :)},                 "U must have 6 rows",                 "rows";
 %!   "homest",    {[P; P(1, :)]},              "U must have 6 rows",                 "rows";
-%!   "homest",    {P(:, 1:3)},       "At least 4 correspondences are needed, got 3\\.", "tooFew";
-%!   "homest",    {zeros(6, 0)},     "At least 4 correspondences are needed, got 0\\.", "tooFew";
-%!   "homest",    {three_finite},    "At least 4 correspondences with finite coordinates", "tooFew";
-%!   "homest",    {NaN(6, 8)},       "At least 4 correspondences with finite coordinates", "tooFew";
+%!   "homest",    {P(:, 1:3)},       "At least 5 correspondences are needed, got 3\\.", "tooFew";
+%!   "homest",    {P(:, 1:4)},       "At least 5 correspondences are needed, got 4\\.", "tooFew";
+%!   "homest",    {zeros(6, 0)},     "At least 5 correspondences are needed, got 0\\.", "tooFew";
+%!   "homest",    {three_finite},    "At least 5 correspondences with finite coordinates", "tooFew";
+%!   "homest",    {NaN(6, 8)},       "At least 5 correspondences with finite coordinates", "tooFew";
 %!   "homest",    {P, "Treshold", 2},          "Unknown option 'Treshold'",          "optionName";
 %!   "homest",    {P, "Seed", 1, "Bogus", 1},  "Unknown option 'Bogus'",             "optionName";
 %!   "homest",    {P, repmat("x", 1, 40), 1},  "Unknown option, a name of 40 characters", "optionName";
@@ -151,9 +152,9 @@
 %!   "homest",    {P, "MaxSamples", int32(1000)}, "MaxSamples must be a whole number .*, of class double: got int32\\.", "optionValue";
 %!   "homest",    {P, "Seed", -1},             "Seed must be a whole number",        "optionValue";
 %!   "homest",    {P, "Seed", 2^32},           "Seed must be a whole number",        "optionValue";
-%!   "homest",    {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 4 inliers",     "noModel";
-%!   "homest",    {collinear},                 "No model has 4 inliers",             "noModel";
-%!   "homest",    {P, "Threshold", 1e-9},      "No model has 4 inliers",             "noModel";
+%!   "homest",    {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 5 inliers",     "noModel";
+%!   "homest",    {collinear},                 "No model has 5 inliers",             "noModel";
+%!   "homest",    {P, "Threshold", 1e-9},      "No model has 5 inliers",             "noModel";
 %!
 %!   "fundest",   {},                          "At least one argument is needed",    "arguments";
 %!   "fundest",   {U},                         "At most three outputs",              "outputs";
