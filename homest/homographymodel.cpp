@@ -87,7 +87,8 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
   bool fitted = false;
   for (int round = firstRound; round < 4 + kSettlingRounds; ++round) {
     double cut = kWidening[round < 4 ? round : 3] * threshold2_;
-    double normal[81] = {0};
+    HomographyNormal sums;
+    clearNormal(sums);
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < n; ++i) {
       double n1[3], n2[3];
@@ -100,13 +101,12 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
       if (!(error < cut)) continue;
       double tukey = 1 - error / cut;
       double weight = tukey * tukey / (w * w);
-      double a[9], b[9];
-      homographyRows(n2[0], n2[1], n1[0], n1[1], a, b);
-      for (int r = 0; r < 9; ++r)
-        for (int c = r; c < 9; ++c) normal[9 * r + c] += weight * (a[r] * a[c] + b[r] * b[c]);
+      addCorrespondence(sums, n2[0], n2[1], n1[0], n1[1], weight, 0, weight);
       ++used;
     }
     if (used < kMinFit) break;
+    double normal[81];
+    normalMatrix(sums, normal);
     for (int k = 0; k < 81; ++k)
       if (!isfinite(normal[k])) return fitted;
     homographyFromNormal(normal, Hn);

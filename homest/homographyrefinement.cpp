@@ -7,6 +7,8 @@
 
 namespace {
 
+const double kSettled = 1e-9;  // a share of the cost whose decrease ends the reweighting
+
 // The truncated Sampson cost of the normalised Hn; in pixels, with the image-2 side of a
 // point (x2, y2) scaled by s2 and the image-1 side by s1.
 double truncatedCost(const double *points, ptrdiff_t K, const double *Hn, double s2s2, double s1s1,
@@ -29,15 +31,21 @@ int refineHomography(const double *points, ptrdiff_t K, const Normalisation &T, 
   double cost = truncatedCost(points, K, Hn, s2s2, s1s1, threshold2);
   int kept = 0;
   for (int step = 0; step < steps; ++step) {
-    double normal[81] = {0};
+    HomographyNormal sums;
+    clearNormal(sums);
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < K; ++i) {
       const double *p = points + 4 * i;
-      if (!(homographySampsonError(Hn, p, s2s2, s1s1) < threshold2)) continue;
-      addSampsonWeightedRows(normal, Hn, p, s2s2, s1s1, 1);
+      double w11, w12, w22;
+      if (!(homographySampsonError(Hn, p, s2s2, s1s1) < threshold2) ||
+          !sampsonWeights(Hn, p, s2s2, s1s1, w11, w12, w22))
+        continue;
+      addCorrespondence(sums, p[0], p[1], p[2], p[3], w11, w12, w22);
       ++used;
     }
     if (used < 5) break;
+    double normal[81];
+    normalMatrix(sums, normal);
     bool finite = true;
     for (int k = 0; k < 81; ++k) finite = finite && isfinite(normal[k]);
     if (!finite) break;
@@ -45,9 +53,11 @@ int refineHomography(const double *points, ptrdiff_t K, const Normalisation &T, 
     homographyFromNormal(normal, next);
     double nextCost = truncatedCost(points, K, next, s2s2, s1s1, threshold2);
     if (!(nextCost < cost)) break;
+    bool settled = cost - nextCost <= kSettled * cost;
     cost = nextCost;
     for (int e = 0; e < 9; ++e) Hn[e] = next[e];
     ++kept;
+    if (settled) break;
   }
   if (kept > 0) homographyToPixels(T, Hn, H);
   return kept;

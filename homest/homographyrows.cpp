@@ -28,8 +28,51 @@ void homographyFromNormal(double normal[81], double H[9]) {
   homographyFromRows(h, H);
 }
 
-void addSampsonWeightedRows(double normal[81], const double *H, const double *p, double s1s1,
-                            double s2s2, double weight) {
+namespace {
+
+// The index among the sums of a symmetric 3-by-3 matrix's entry (i, j): the upper triangle
+// row by row.
+int pairIndex(int i, int j) {
+  if (i > j) {
+    int t = i;
+    i = j;
+    j = t;
+  }
+  static const int kIndex[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
+  return kIndex[i][j];
+}
+
+}  // namespace
+
+void clearNormal(HomographyNormal &normal) {
+  for (auto &row : normal.sums)
+    for (double &entry : row) entry = 0;
+}
+
+void addCorrespondence(HomographyNormal &normal, double x, double y, double u, double v, double w11,
+                       double w12, double w22) {
+  // C for alpha = (0, -1, y), beta = (1, 0, -x), written out; S = n2 n2' for n2 = (u, v, 1).
+  const double C[6] = {w22,
+                       -w12,
+                       w12 * y - w22 * x,
+                       w11,
+                       w12 * x - w11 * y,
+                       w11 * y * y - 2 * w12 * x * y + w22 * x * x};
+  const double S[6] = {u * u, u * v, u, v * v, v, 1};
+  for (int a = 0; a < 6; ++a)
+    for (int b = 0; b < 6; ++b) normal.sums[a][b] += C[a] * S[b];
+}
+
+void normalMatrix(const HomographyNormal &normal, double M[81]) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q)
+          M[9 * (3 * i + p) + 3 * j + q] = normal.sums[pairIndex(i, j)][pairIndex(p, q)];
+}
+
+bool sampsonWeights(const double *H, const double *p, double s1s1, double s2s2, double &w11,
+                    double &w12, double &w22) {
   double x = p[0], y = p[1], u = p[2], v = p[3];
   double h2 = H[2] * u + H[5] * v + H[8];
   double a1 = y * H[2] - H[1], a2 = y * H[5] - H[4];
@@ -38,12 +81,7 @@ void addSampsonWeightedRows(double normal[81], const double *H, const double *p,
   double A = image1 + s2s2 * (a1 * a1 + a2 * a2), C = image1 + s2s2 * (b1 * b1 + b2 * b2);
   double B = s2s2 * (a1 * b1 + a2 * b2);
   double det = A * C - B * B;
-  if (!(det > 0)) return;
-  double waa = weight * C / det, wab = -weight * B / det, wbb = weight * A / det;
-  double a[9], b[9];
-  homographyRows(x, y, u, v, a, b);
-  for (int r = 0; r < 9; ++r)
-    for (int c = r; c < 9; ++c)
-      normal[9 * r + c] +=
-          waa * a[r] * a[c] + wab * (a[r] * b[c] + b[r] * a[c]) + wbb * b[r] * b[c];
+  if (!(det > 0)) return false;
+  w11 = C / det, w12 = -B / det, w22 = A / det;
+  return true;
 }

@@ -17,11 +17,31 @@ void homographyFromRows(const double h[9], double H[9]);
 // completed in place): its eigenvector of least eigenvalue.
 void homographyFromNormal(double normal[81], double H[9]);
 
-// The rows' two residuals weighted by the inverse of their covariance under unit noise on
-// the pixel coordinates (the Sampson weights of H), added to the upper triangle of normal,
-// times `weight`: one step of the iteratively reweighted fit of the Sampson error.
-void addSampsonWeightedRows(double normal[81], const double *H, const double *p, double s1s1,
-                            double s2s2, double weight);
+// The normal matrix of weighted rows in Kronecker form. The two rows of a correspondence are
+// alpha (x) n2 and beta (x) n2, alpha = (0, -1, y), beta = (1, 0, -x), n2 = (u, v, 1), so
+// their weighted products sum to C (x) n2 n2' with C = w11 alpha alpha' + w12 (alpha beta' +
+// beta alpha') + w22 beta beta': 36 products a correspondence for the 6 entries of each
+// symmetric factor, where the 9-by-9 products take over a hundred.
+struct HomographyNormal {
+  double sums[6][6];  // [C's entry (i <= j)][n2 n2''s entry (p <= q)], summed
+};
+
+// Starts the sums at zero.
+void clearNormal(HomographyNormal &normal);
+
+// Adds a correspondence (x, y) ~ H (u, v) whose residual pair has the weight matrix
+// [w11 w12; w12 w22].
+void addCorrespondence(HomographyNormal &normal, double x, double y, double u, double v, double w11,
+                       double w12, double w22);
+
+// The full symmetric 9-by-9 normal matrix of the sums.
+void normalMatrix(const HomographyNormal &normal, double M[81]);
+
+// The Sampson weights of the correspondence p = (x, y, u, v) under H: the inverse of the
+// covariance of its residual pair under unit noise on the pixel coordinates; false where
+// that covariance is singular.
+bool sampsonWeights(const double *H, const double *p, double s1s1, double s2s2, double &w11,
+                    double &w12, double &w22);
 
 // The Sampson error in pixels of the correspondence p = (x, y, u, v) (normalised, s1 the
 // scale of (x, y), s2 of (u, v)) under the homography n1 ~ H n2 (column-major): r = the first two
