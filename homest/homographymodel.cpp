@@ -17,18 +17,27 @@ const int kSettlingRounds = 4;            // reweightings at the threshold itsel
 const ptrdiff_t kColumns = 500;           // columns one local optimisation reads
 const ptrdiff_t kMinFit = 5;              // correspondences a least-squares fit takes
 
-// Twice the signed area of the triangle a, b, c, and the bound under which it is collinear.
-double signedArea(const double *a, const double *b, const double *c, double &bound) {
+// Twice the signed area of the triangle a, b, c; 0 where the three are collinear.
+double signedArea(const double *a, const double *b, const double *c) {
   double ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - a[0], vy = c[1] - a[1];
-  bound = kCollinear * sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
-  return ux * vy - uy * vx;
+  double area = ux * vy - uy * vx;
+  bool collinear =
+      !(area * area > kCollinear * kCollinear * (ux * ux + uy * uy) * (vx * vx + vy * vy));
+  return collinear ? 0 : area;
 }
 
 }  // namespace
 
 HomographyModel::HomographyModel(const double *P, ptrdiff_t M, const Normalisation &T,
                                  double threshold)
-    : P_(P), M_(M), T_(T), threshold2_(threshold * threshold), Hn_{0}, oriented_(false) {}
+    : P_(P),
+      M_(M),
+      T_(T),
+      threshold2_(threshold * threshold),
+      sample_{{0}},
+      Hn_{0},
+      solved_(false),
+      oriented_(false) {}
 
 int HomographyModel::solve(const ptrdiff_t *chosen) {
   // (x, y, u, v): the image-2 point, (x, y, 1) ~ H (u, v, 1), from the image-1 point.
@@ -45,18 +54,33 @@ int HomographyModel::solve(const ptrdiff_t *chosen) {
   static const int kTriples[4][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
   int preserved = 0;
   for (const int *t : kTriples) {
-    double bound1, bound2;
-    double a1 = signedArea(one[t[0]], one[t[1]], one[t[2]], bound1);
-    double a2 = signedArea(two[t[0]], two[t[1]], two[t[2]], bound2);
-    if (!(fabs(a1) > bound1) || !(fabs(a2) > bound2)) return 0;
+    double a1 = signedArea(one[t[0]], one[t[1]], one[t[2]]);
+    double a2 = signedArea(two[t[0]], two[t[1]], two[t[2]]);
+    if (a1 == 0 || a2 == 0) return 0;
     preserved += (a1 > 0) == (a2 > 0);
   }
   oriented_ = preserved == 0 || preserved == 4;
-  const double *points[4] = {sample[0], sample[1], sample[2], sample[3]};
-  return fourPointHomography(points, Hn_) ? 1 : 0;
+  for (int k = 0; k < 4; ++k)
+    for (int e = 0; e < 4; ++e) sample_[k][e] = sample[k][e];
+  // A sample that fails the orientation check is solved only if it is scored (before a
+  // model stands): most samples fail it where outliers abound.
+  solved_ = false;
+  if (oriented_ && !solveSample()) return 0;
+  return 1;
 }
 
-void HomographyModel::candidate(int, double H[9]) const { homographyToPixels(T_, Hn_, H); }
+bool HomographyModel::solveSample() const {
+  const double *points[4] = {sample_[0], sample_[1], sample_[2], sample_[3]};
+  solved_ = true;
+  if (fourPointHomography(points, Hn_)) return true;
+  for (double &h : Hn_) h = NAN;  // scores no inlier
+  return false;
+}
+
+void HomographyModel::candidate(int, double H[9]) const {
+  if (!solved_) solveSample();
+  homographyToPixels(T_, Hn_, H);
+}
 
 Verification HomographyModel::verify(const double *H, ptrdiff_t start, double bound,
                                      const Sprt *sprt) const {

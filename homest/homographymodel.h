@@ -35,12 +35,15 @@ class HomographyModel {
 
  private:
   bool fit(const double *H, int firstRound, double *out) const;
+  bool solveSample() const;
 
   const double *P_;
   ptrdiff_t M_;
   Normalisation T_;
   double threshold2_;
-  double Hn_[9];   // the last sample's homography, normalised
+  double sample_[4][4];   // the last sample, (x2, y2, x1, y1) normalised
+  mutable double Hn_[9];  // its homography, normalised, once solved
+  mutable bool solved_;
   bool oriented_;  // its four points keep their order in both images
 };
 
