@@ -13,7 +13,7 @@ namespace {
 // the cross product over the two sides) leave H undetermined.
 const double kCollinear = 1e-3;
 const double kWidening[] = {9, 4, 2, 1};  // the cut of each reweighting, in threshold2
-const int kSettlingRounds = 4;            // reweightings at the threshold itself
+const int kSettlingRounds = 1;            // reweightings at the threshold itself
 const ptrdiff_t kColumns = 500;           // columns one local optimisation reads
 const ptrdiff_t kMinFit = 5;              // correspondences a least-squares fit takes
 
