@@ -2,54 +2,70 @@
 
 #include <math.h>
 
-#include "homographyrows.h"
+namespace {
+
+// Three points nearer one line than this (the determinant of their homogeneous coordinates
+// over the product of their norms) give no basis.
+const double kCollinear = 1e-10;
+
+inline void cross(const double *a, const double *b, double *c) {
+  c[0] = a[1] * b[2] - a[2] * b[1];
+  c[1] = a[2] * b[0] - a[0] * b[2];
+  c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+inline double dot(const double *a, const double *b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The projective basis of four points p (homogeneous, w = 1): the columns of A are
+// lambda_k p_k with lambda_1 p_1 + lambda_2 p_2 + lambda_3 p_3 = p_4, so that A maps the
+// unit vectors to the first three points and (1, 1, 1) to the fourth. Cramer's rule on
+// [p1 p2 p3]; false when three of the four are (nearly) collinear.
+bool projectiveBasis(const double p[4][3], double A[9]) {
+  double c23[3], c31[3], c12[3];
+  cross(p[1], p[2], c23);
+  cross(p[2], p[0], c31);
+  cross(p[0], p[1], c12);
+  double det = dot(p[0], c23);
+  double scale = sqrt(dot(p[0], p[0]) * dot(p[1], p[1]) * dot(p[2], p[2]));
+  if (!(fabs(det) > kCollinear * scale)) return false;
+  const double lambda[3] = {dot(p[3], c23) / det, dot(p[3], c31) / det, dot(p[3], c12) / det};
+  double norm4 = sqrt(dot(p[3], p[3]));
+  for (int k = 0; k < 3; ++k) {
+    // A zero lambda puts the fourth point on the line of the other two.
+    if (!(fabs(lambda[k]) * sqrt(dot(p[k], p[k])) > kCollinear * norm4)) return false;
+    for (int r = 0; r < 3; ++r) A[r + 3 * k] = lambda[k] * p[k][r];
+  }
+  return true;
+}
+
+}  // namespace
 
 bool fourPointHomography(const double *const points[4], double H[9]) {
-  double m[8][10];
-  int column[9];
+  double target[4][3], source[4][3];
   for (int k = 0; k < 4; ++k) {
     const double *p = points[k];
-    homographyRows(p[0], p[1], p[2], p[3], m[2 * k], m[2 * k + 1]);
+    target[k][0] = p[0], target[k][1] = p[1], target[k][2] = 1;
+    source[k][0] = p[2], source[k][1] = p[3], source[k][2] = 1;
   }
-  for (int c = 0; c < 9; ++c) column[c] = c;
-  double largest = 0;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 9; ++c)
-      if (fabs(m[r][c]) > largest) largest = fabs(m[r][c]);
-  if (!(largest > 0) || !(largest < INFINITY)) return false;
-  for (int k = 0; k < 8; ++k) {
-    int pr = k, pc = k;
-    double best = 0;
-    for (int r = k; r < 8; ++r)
-      for (int c = k; c < 9; ++c)
-        if (fabs(m[r][c]) > best) best = fabs(m[r][c]), pr = r, pc = c;
-    if (!(best > 1e-10 * largest)) return false;
-    for (int r = 0; r < 8; ++r) {
-      double t = m[r][k];
-      m[r][k] = m[r][pc];
-      m[r][pc] = t;
+  double B[9], A[9];
+  if (!projectiveBasis(target, B) || !projectiveBasis(source, A)) return false;
+  // H = B inv(A), inv(A) taken as its adjugate (the scale is free): the rows of adj(A) are
+  // the cross products of A's columns.
+  double adj[3][3];
+  cross(A + 3, A + 6, adj[0]);
+  cross(A + 6, A, adj[1]);
+  cross(A, A + 3, adj[2]);
+  double norm = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      double h = B[r] * adj[0][c] + B[r + 3] * adj[1][c] + B[r + 6] * adj[2][c];
+      H[r + 3 * c] = h;
+      norm += h * h;
     }
-    int t = column[k];
-    column[k] = column[pc];
-    column[pc] = t;
-    for (int c = 0; c < 9; ++c) {
-      double s = m[k][c];
-      m[k][c] = m[pr][c];
-      m[pr][c] = s;
-    }
-    for (int r = k + 1; r < 8; ++r) {
-      double f = m[r][k] / m[k][k];
-      for (int c = k; c < 9; ++c) m[r][c] -= f * m[k][c];
-    }
-  }
-  double x[9], h[9];
-  x[8] = 1;
-  for (int r = 7; r >= 0; --r) {
-    double sum = m[r][8];
-    for (int c = r + 1; c < 8; ++c) sum += m[r][c] * x[c];
-    x[r] = -sum / m[r][r];
-  }
-  for (int c = 0; c < 9; ++c) h[column[c]] = x[c];
-  homographyFromRows(h, H);
+  if (!(norm > 0) || !isfinite(norm)) return false;
+  norm = sqrt(norm);
+  for (int k = 0; k < 9; ++k) H[k] /= norm;
   return true;
 }
