@@ -30,6 +30,11 @@ const ptrdiff_t kMarginalColumns = 250;  // correspondences the marginal loss's 
 const int kMarginalTrial = 5;            // and its steps there
 const double kMoved = 3;      // movedBy past which the marginal loss's trial fit is pursued
 const double kConfirmed = 4;  // and past which its fit on all the inliers is kept
+// Past this many inliers the trial is confirmed on as many first (the same steps, the same
+// bar) before the fit on all of them: the figure of another basin grows with the root of the
+// count, so a move that stays below the bar there is no such move, and a large inlier set
+// pays for the full fit only where one is likely.
+const ptrdiff_t kMarginalCheck = 1000;
 
 // Sampson error in pixels of the normalised correspondence p under Fn.
 inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *p) {
@@ -199,6 +204,11 @@ bool refitMarginally(const double *points, ptrdiff_t K, const Normalisation &T, 
   if (refineRank2Marginal(points, n, T, threshold2, kMarginalTrial, G) == 0) return false;
   double sigma = inlierDeviation(points, n, T, F, threshold2, nullptr);
   if (!(movedBy(points, n, T, F, G, threshold2, sigma) > kMoved)) return false;
+  if (K > kMarginalCheck) {
+    refineRank2Marginal(points, kMarginalCheck, T, threshold2, kMarginalTrial, G);
+    sigma = inlierDeviation(points, kMarginalCheck, T, F, threshold2, nullptr);
+    if (!(movedBy(points, kMarginalCheck, T, F, G, threshold2, sigma) > kConfirmed)) return false;
+  }
   refineRank2Marginal(points, K, T, threshold2, iterations, G);
   // Confirmed on all of them, with a margin: under Gaussian noise the figure stays near 1
   // however many there are (below 3.5 over 120 synthetic scenes of 400 to 10000
