@@ -9,6 +9,7 @@
 #include "duplicates.h"
 #include "fundamentalmodel.h"
 #include "homographyfit.h"
+#include "modelresult.h"
 #include "normalisation.h"
 #include "random.h"
 #include "rank2refinement.h"
@@ -76,15 +77,6 @@ void checkDetermined(const Correspondences &C, const double *F, double threshold
   ptrdiff_t planar = homographyInliers(H, work, K, C.T, threshold2);
   report.homographyInliers = static_cast<int>(planar);
   report.determined = !(static_cast<double>(planar) > kDeterminedRatio * static_cast<double>(K));
-}
-
-// The sign rule: the entry of largest magnitude (the first of equals) is positive.
-void fixSign(double *F) {
-  int largest = 0;
-  for (int k = 1; k < 9; ++k)
-    if (fabs(F[k]) > fabs(F[largest])) largest = k;
-  if (F[largest] < 0)
-    for (int k = 0; k < 9; ++k) F[k] = -F[k];
 }
 
 }  // namespace
@@ -155,10 +147,6 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   });
   report.inliers = static_cast<int>(count);
   if (count < 8) return kNoModel;
-  double *middle = work + count / 2;
-  std::nth_element(work, middle, work + count);
-  double median = sqrt(*middle);
-  if (count % 2 == 0) median = (median + sqrt(*std::max_element(work, middle))) / 2;
-  report.medianError = median;
+  report.medianError = medianOfRoots(work, count);
   return kEstimateFound;
 }

@@ -2,12 +2,12 @@
 
 #include <math.h>
 
-#include <algorithm>
 
 #include "correspondences.h"
 #include "duplicates.h"
 #include "homographymodel.h"
 #include "homographyrefinement.h"
+#include "modelresult.h"
 #include "normalisation.h"
 #include "random.h"
 #include "search.h"
@@ -37,15 +37,6 @@ ptrdiff_t collectNear(const double *P, ptrdiff_t M, const Normalisation &T, cons
     }
   }
   return K;
-}
-
-// The sign rule: the entry of largest magnitude (the first of equals) is positive.
-void fixSign(double *H) {
-  int largest = 0;
-  for (int k = 1; k < 9; ++k)
-    if (fabs(H[k]) > fabs(H[largest])) largest = k;
-  if (H[largest] < 0)
-    for (int k = 0; k < 9; ++k) H[k] = -H[k];
 }
 
 }  // namespace
@@ -105,10 +96,6 @@ HomographyStatus estimateHomography(const double *U, ptrdiff_t N, const Estimato
   }
   report.inliers = static_cast<int>(count);
   if (count < HomographyModel::kMinInliers) return kHomographyNoModel;
-  double *middle = work + count / 2;
-  std::nth_element(work, middle, work + count);
-  double median = sqrt(*middle);
-  if (count % 2 == 0) median = (median + sqrt(*std::max_element(work, middle))) / 2;
-  report.medianError = median;
+  report.medianError = medianOfRoots(work, count);
   return kHomographyFound;
 }
