@@ -2,7 +2,6 @@
 
 #include <math.h>
 
-
 #include "correspondences.h"
 #include "duplicates.h"
 #include "homographymodel.h"
