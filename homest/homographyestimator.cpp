@@ -40,14 +40,18 @@ ptrdiff_t collectNear(const double *P, ptrdiff_t M, const Normalisation &T, cons
 
 }  // namespace
 
-size_t homographyScratchSize(ptrdiff_t N) { return 10 * static_cast<size_t>(N) + 16; }
+size_t homographyScratchSize(ptrdiff_t N) { return 14 * static_cast<size_t>(N) + 16; }
 
 HomographyStatus estimateHomography(const double *U, ptrdiff_t N, const EstimatorOptions &options,
                                     double *scratch, double H[9], unsigned char *inliers,
                                     HomographyReport &report) {
   report = HomographyReport{0, 0, 0, 0, NAN, 0, 0, 0};
-  double *P = scratch;             // 6 per column: the distinct finite correspondences
-  double *work = scratch + 6 * N;  // 4 per column: duplicate table, refinement points, errors
+  // The scratch in parts: 6 doubles a column for the distinct finite correspondences in
+  // random order, 4 for the duplicate table, the refinement's points and the errors, 4 for
+  // the normalised correspondences.
+  double *P = scratch;
+  double *work = scratch + 6 * N;
+  double *normalised = scratch + 10 * N;
   RandomState random = seedRandom(options.seed);
 
   ptrdiff_t M = copyFiniteColumns(U, N, P, inliers);
@@ -60,7 +64,9 @@ HomographyStatus estimateHomography(const double *U, ptrdiff_t N, const Estimato
 
   const Normalisation T = robustNormalisation(P, M, kNormalisationLimit, work);
   const double threshold2 = options.threshold * options.threshold;
-  HomographyModel model(P, M, T, options.threshold);
+  normaliseColumns(P, M, T, normalised);
+  const Correspondences C{P, normalised, M, T};
+  HomographyModel model(C, options.threshold);
   SearchOptions search{threshold2, options.confidence, options.maxSamples};
   SearchReport counts{0, 0, 0, 0, 0, 0};
   Best best;

@@ -28,11 +28,11 @@ double signedArea(const double *a, const double *b, const double *c) {
 
 }  // namespace
 
-HomographyModel::HomographyModel(const double *P, ptrdiff_t M, const Normalisation &T,
-                                 double threshold)
-    : P_(P),
-      M_(M),
-      T_(T),
+HomographyModel::HomographyModel(const Correspondences &C, double threshold)
+    : P_(C.pixels),
+      Q_(C.normalised),
+      M_(C.count),
+      T_(C.T),
       threshold2_(threshold * threshold),
       sample_{{0}},
       Hn_{0},
@@ -43,8 +43,7 @@ int HomographyModel::solve(const ptrdiff_t *chosen) {
   // (x, y, u, v): the image-2 point, (x, y, 1) ~ H (u, v, 1), from the image-1 point.
   double sample[4][4], one[4][2], two[4][2];
   for (int k = 0; k < 4; ++k) {
-    double n1[3], n2[3];
-    normalisePoints(T_, P_ + 6 * chosen[k], n1, n2);
+    const double *q = Q_ + 4 * chosen[k], n1[2] = {q[0], q[1]}, n2[2] = {q[2], q[3]};
     sample[k][0] = n2[0], sample[k][1] = n2[1], sample[k][2] = n1[0], sample[k][3] = n1[1];
     one[k][0] = n1[0], one[k][1] = n1[1], two[k][0] = n2[0], two[k][1] = n2[1];
   }
@@ -115,8 +114,8 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
     clearNormal(sums);
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < n; ++i) {
-      double n1[3], n2[3];
-      normalisePoints(T_, P_ + 6 * i, n1, n2);
+      const double *q = Q_ + 4 * i;
+      const double n1[2] = {q[0], q[1]}, n2[2] = {q[2], q[3]};
       double x = Hn[0] * n1[0] + Hn[3] * n1[1] + Hn[6];
       double y = Hn[1] * n1[0] + Hn[4] * n1[1] + Hn[7];
       double w = Hn[2] * n1[0] + Hn[5] * n1[1] + Hn[8];

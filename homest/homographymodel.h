@@ -6,7 +6,7 @@
 
 #include <stddef.h>
 
-#include "normalisation.h"
+#include "correspondences.h"
 #include "random.h"
 #include "scoring.h"
 #include "search.h"
@@ -18,9 +18,9 @@ class HomographyModel {
   static const int kMinInliers = 5;  // one past the sample: a fit of four explains nothing
   static constexpr double kModelsPerSample = 1;
 
-  // P: 6-by-M distinct finite correspondences in random order (pixels, w = 1), T their
-  // normalisation; threshold in pixels of one-way transfer distance.
-  HomographyModel(const double *P, ptrdiff_t M, const Normalisation &T, double threshold);
+  // C: the distinct finite correspondences in random order, with their normalised
+  // coordinates; threshold in pixels of one-way transfer distance.
+  HomographyModel(const Correspondences &C, double threshold);
 
   ptrdiff_t count() const { return M_; }
   int solve(const ptrdiff_t *chosen);
@@ -37,7 +37,7 @@ class HomographyModel {
   bool fit(const double *H, int firstRound, double *out) const;
   bool solveSample() const;
 
-  const double *P_;
+  const double *P_, *Q_;  // pixels, 6 a column; normalised, 4 a column
   ptrdiff_t M_;
   Normalisation T_;
   double threshold2_;

@@ -51,6 +51,15 @@ double distance(const double *H, const double *G) {
   return worst;
 }
 
+// The model's view of M pixel correspondences P (6 a column) under T; storage holds the
+// normalised coordinates.
+Correspondences correspondencesOf(const double *P, ptrdiff_t M, const Normalisation &T,
+                                  std::vector<double> &storage) {
+  storage.resize(4 * static_cast<size_t>(M));
+  normaliseColumns(P, M, T, storage.data());
+  return Correspondences{P, storage.data(), M, T};
+}
+
 struct Estimate {
   HomographyStatus status;
   double H[9];
@@ -126,7 +135,8 @@ TEST(Homography, ASampleWithThreeCollinearPointsGivesNoCandidate) {
   const double P[6 * 4] = {0,   0,      1, 10,  5,   1, 100, 100, 1, 120, 90,  1,
                            200, 200.02, 1, 230, 180, 1, 50,  180, 1, 70,  200, 1};
   Normalisation T = hartleyNormalisation(P, 4);
-  HomographyModel model(P, 4, T, 1.5);
+  std::vector<double> storage;
+  HomographyModel model(correspondencesOf(P, 4, T, storage), 1.5);
   const ptrdiff_t chosen[4] = {0, 1, 2, 3};
   EXPECT_EQ(model.solve(chosen), 0);
   // Collinear data: every sample is turned down, and no model comes out.
@@ -147,7 +157,8 @@ TEST(Homography, ASampleWhoseOrderFlipsInOneImageIsNotPlausible) {
   const double P[6 * 4] = {0,   0,   1, 0,   0,   1, 100, 0,   1, 100, 0,   1,
                            100, 100, 1, 100, 100, 1, 0,   100, 1, 50,  -60, 1};
   Normalisation T = hartleyNormalisation(P, 4);
-  HomographyModel model(P, 4, T, 1.5);
+  std::vector<double> storage;
+  HomographyModel model(correspondencesOf(P, 4, T, storage), 1.5);
   const ptrdiff_t chosen[4] = {0, 1, 2, 3};
   ASSERT_EQ(model.solve(chosen), 1);
   EXPECT_FALSE(model.plausible(0));
@@ -155,7 +166,8 @@ TEST(Homography, ASampleWhoseOrderFlipsInOneImageIsNotPlausible) {
   double Q[6 * 4];
   for (int k = 0; k < 24; ++k) Q[k] = P[k];
   Q[22] = 120;
-  HomographyModel kept(Q, 4, hartleyNormalisation(Q, 4), 1.5);
+  std::vector<double> keptStorage;
+  HomographyModel kept(correspondencesOf(Q, 4, hartleyNormalisation(Q, 4), keptStorage), 1.5);
   ASSERT_EQ(kept.solve(chosen), 1);
   EXPECT_TRUE(kept.plausible(0));
 }
@@ -175,7 +187,8 @@ TEST(HomographyModel, LocalOptimisationLowersTheCostOfAFourPointModel) {
   TwoViewScene s = makeScene({500, 0.5, 0.3, 1, 11});
   std::vector<double> work(500);
   Normalisation T = robustNormalisation(s.U.data(), 500, 500, work.data());
-  HomographyModel model(s.U.data(), 500, T, 1.5);
+  std::vector<double> storage;
+  HomographyModel model(correspondencesOf(s.U.data(), 500, T, storage), 1.5);
   // A sample of four true inliers: its exact fit of noisy points is a rough model.
   ptrdiff_t chosen[4];
   int k = 0;
