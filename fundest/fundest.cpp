@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "estimator.h"
+#include "estimatorgateway.h"
 #include "gateway.h"
 #include "mexapi.h"
 #include "optionparser.h"
@@ -58,52 +59,15 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
                    "correspondences.");
   requireCorrespondences(prhs[0]);
   EstimatorOptions options = parseOptions(nrhs, prhs, 1);
-  mwSize N = static_cast<mwSize>(mxGetN(prhs[0]));
-  if (N < 8) {
-    char message[96];
-    snprintf(message, sizeof message, "At least 8 correspondences are needed, got %d.",
-             static_cast<int>(N));
-    raiseError("tooFew", message);
-  }
-  // The scratch, in bytes, must fit a ptrdiff_t: no host gives a larger block.
-  ptrdiff_t n = static_cast<ptrdiff_t>(N);
-  double bytes = 8.0 * static_cast<double>(estimatorScratchSize(n)) + static_cast<double>(N);
-  if (bytes > static_cast<double>(PTRDIFF_MAX))
-    raiseError("tooLarge", "Too many correspondences for this host's memory.");
-
-  const double *U = realParts(prhs[0]);
-  double *scratch = static_cast<double *>(mxMalloc(estimatorScratchSize(n) * sizeof(double)));
-  unsigned char *inliers = static_cast<unsigned char *>(mxMalloc(static_cast<size_t>(N)));
-  if (!scratch || !inliers) {
-    if (scratch) mxFree(scratch);
-    if (inliers) mxFree(inliers);
-    raiseError("memory", "Out of memory: the host could not give scratch space.");
-  }
+  const int kLeast = 8;
+  EstimatorCall call =
+      beginEstimate(prhs[0], kLeast, estimatorScratchSize(static_cast<ptrdiff_t>(mxGetN(prhs[0]))));
   double F[9];
   EstimatorReport report;
-  EstimatorStatus status = estimateFundamental(U, n, options, scratch, F, inliers, report);
-  mxFree(scratch);
-  releaseRealParts(prhs[0], U);
-  if (status == kTooFewFinite) {
-    mxFree(inliers);
-    raiseError("tooFew", "At least 8 correspondences with finite coordinates are needed.");
-  }
-  if (status == kNoModel) {
-    mxFree(inliers);
-    raiseError("noModel",
-               "No model has 8 inliers within the threshold: the points may be degenerate (all "
-               "equal or collinear) or the threshold too small.");
-  }
-
-  plhs[0] = createResult(3, 3);
-  double *out = mxGetPr(plhs[0]);
-  for (int k = 0; k < 9; ++k) out[k] = F[k];
-  if (nlhs >= 2) {
-    plhs[1] = requireCreated(mxCreateLogicalMatrix(1, N));
-    mxLogical *flags = mxGetLogicals(plhs[1]);
-    for (mwIndex i = 0; i < N; ++i) flags[i] = inliers[i];
-  }
-  mxFree(inliers);
+  EstimatorStatus status =
+      estimateFundamental(call.U, call.N, options, call.scratch, F, call.inliers, report);
+  endEstimate(prhs[0], call, status == kTooFewFinite, status == kNoModel, kLeast);
+  storeModel(nlhs, plhs, F, call);
   if (nlhs >= 3) storeReport(report, &plhs[2]);
   // Last, with nothing of ours left to free: a caller may have made the warning an error.
   if (!report.determined)

@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "estimatorgateway.h"
 #include "gateway.h"
 #include "homographyestimator.h"
 #include "mexapi.h"
@@ -45,52 +46,15 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
                    "correspondences.");
   requireCorrespondences(prhs[0]);
   EstimatorOptions options = parseOptions(nrhs, prhs, 1);
-  mwSize N = static_cast<mwSize>(mxGetN(prhs[0]));
-  if (N < 5) {
-    char message[96];
-    snprintf(message, sizeof message, "At least 5 correspondences are needed, got %d.",
-             static_cast<int>(N));
-    raiseError("tooFew", message);
-  }
-  // The scratch, in bytes, must fit a ptrdiff_t: no host gives a larger block.
-  ptrdiff_t n = static_cast<ptrdiff_t>(N);
-  double bytes = 8.0 * static_cast<double>(homographyScratchSize(n)) + static_cast<double>(N);
-  if (bytes > static_cast<double>(PTRDIFF_MAX))
-    raiseError("tooLarge", "Too many correspondences for this host's memory.");
-
-  const double *U = realParts(prhs[0]);
-  double *scratch = static_cast<double *>(mxMalloc(homographyScratchSize(n) * sizeof(double)));
-  unsigned char *inliers = static_cast<unsigned char *>(mxMalloc(static_cast<size_t>(N)));
-  if (!scratch || !inliers) {
-    if (scratch) mxFree(scratch);
-    if (inliers) mxFree(inliers);
-    releaseRealParts(prhs[0], U);
-    raiseError("memory", "Out of memory: the host could not give scratch space.");
-  }
+  const int kLeast = 5;
+  EstimatorCall call = beginEstimate(
+      prhs[0], kLeast, homographyScratchSize(static_cast<ptrdiff_t>(mxGetN(prhs[0]))));
   double H[9];
   HomographyReport report;
-  HomographyStatus status = estimateHomography(U, n, options, scratch, H, inliers, report);
-  mxFree(scratch);
-  releaseRealParts(prhs[0], U);
-  if (status == kHomographyTooFewFinite) {
-    mxFree(inliers);
-    raiseError("tooFew", "At least 5 correspondences with finite coordinates are needed.");
-  }
-  if (status == kHomographyNoModel) {
-    mxFree(inliers);
-    raiseError("noModel",
-               "No model has 5 inliers within the threshold: the points may be degenerate (all "
-               "equal or collinear) or the threshold too small.");
-  }
-
-  plhs[0] = createResult(3, 3);
-  double *out = mxGetPr(plhs[0]);
-  for (int k = 0; k < 9; ++k) out[k] = H[k];
-  if (nlhs >= 2) {
-    plhs[1] = requireCreated(mxCreateLogicalMatrix(1, N));
-    mxLogical *flags = mxGetLogicals(plhs[1]);
-    for (mwIndex i = 0; i < N; ++i) flags[i] = inliers[i];
-  }
-  mxFree(inliers);
+  HomographyStatus status =
+      estimateHomography(call.U, call.N, options, call.scratch, H, call.inliers, report);
+  endEstimate(prhs[0], call, status == kHomographyTooFewFinite, status == kHomographyNoModel,
+              kLeast);
+  storeModel(nlhs, plhs, H, call);
   if (nlhs >= 3) storeReport(report, &plhs[2]);
 }
