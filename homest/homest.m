@@ -21,9 +21,10 @@
 %       median_error         median one-way transfer distance of the inliers, pixels
 %       rejected_samples     samples that gave no candidate: three of their four points
 %                            (nearly) on one line in a view; counted in samples too
-%       unoriented_samples   samples whose four points do not keep their order (their
-%                            orientation) from one view to the other, which no plane seen
-%                            from the front gives; counted in samples too
+%       unoriented_samples   samples whose four points do not keep their order from one
+%                            view to the other: of their four triangles some keep their
+%                            orientation and some reverse it, which no plane seen from
+%                            one side gives; counted in samples too
 %       duplicates           correspondences that repeat an earlier one exactly (x1, y1,
 %                            x2, y2); every copy gets the flag of the one it repeats
 %
@@ -40,7 +41,9 @@
 %   How: random samples of four correspondences each give a candidate H, scored by the
 %   truncated one-way transfer error (MSAC) with a sequential probability ratio test that
 %   abandons bad candidates early; every candidate better than all before it is optimised
-%   locally, and the best H is refined by Levenberg-Marquardt over its inliers.
+%   locally (reweighted least squares of the transfer error), and the best H is refined
+%   over its inliers by the Sampson error of the homography, which counts the noise of both
+%   views (iteratively reweighted least squares).
 %   Correspondences with a NaN or Inf coordinate are never used and never inliers.
 %
 %   Errors, each with the identifier epipolar:homest:<what> (none on the glnx86 form,
