@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "correspondences.h"
-#include "duplicates.h"
+#include "errorpass.h"
 #include "fundamentalmodel.h"
 #include "homographyfit.h"
 #include "modelresult.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-const ptrdiff_t kNormalisationLimit = 500;  // columns of P the normalisation reads
 const int kRefinementSteps = 10;
 const double kRefinementBand = 4;  // in threshold2: the correspondences the refinement sees
 
@@ -30,18 +29,13 @@ const double kRefinementBand = 4;  // in threshold2: the correspondences the ref
 const double kDeterminedRatio = 0.9;
 const ptrdiff_t kHomographyLimit = 200;  // inliers the homography's samples are scored on
 
-// Calls visit(i, e_i) with the Sampson error of each column of the 6-by-N U under F, in
-// order, computed by sampsonErrors a block at a time.
-template <class Visit>
-void forEachError(const double *F, const double *U, ptrdiff_t N, Visit visit) {
-  const int kBlock = 64;
-  double errors[kBlock];
-  for (ptrdiff_t i = 0; i < N; i += kBlock) {
-    int count = static_cast<int>(N - i < kBlock ? N - i : kBlock);
-    sampsonErrors(F, U + 6 * i, count, errors);
-    for (int k = 0; k < count; ++k) visit(i + k, errors[k]);
+// The Sampson errors of F as the error passes take them.
+struct SampsonErrorsOf {
+  const double *F;
+  void operator()(const double *U, int count, double *out) const {
+    sampsonErrors(F, U, count, out);
   }
-}
+};
 
 // The correspondences of C within threshold2 of F, normalised (n1x, n1y, n2x, n2y); only
 // the first of them (in C's random order) once `limit` are found.
@@ -54,7 +48,7 @@ ptrdiff_t collectInliers(const Correspondences &C, const double *F, double thres
     const double *Q = C.normalised + 4 * first;
     // Each correspondence is written at the next place and counted only if it is an inlier:
     // no branch on the test, whose outcomes come in random order.
-    forEachError(F, C.pixels + 6 * first, std::min(kStretch, M - first),
+    forEachError(SampsonErrorsOf{F}, C.pixels + 6 * first, std::min(kStretch, M - first),
                  [&](ptrdiff_t i, double error) {
                    if (K >= limit) return;
                    const double *q = Q + 4 * i;
@@ -100,19 +94,14 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   ptrdiff_t *offPlane = reinterpret_cast<ptrdiff_t *>(scratch + 14 * N + 16);
   RandomState random = seedRandom(options.seed);
 
-  // Finite columns only, w taken as 1, each distinct one once, then shuffled (Fisher-Yates).
-  ptrdiff_t M = copyFiniteColumns(U, N, P, inliers);
-  if (M < 8) return kTooFewFinite;
-  ptrdiff_t distinct = removeDuplicates(P, M, work, 4 * static_cast<size_t>(N));
-  report.duplicates = static_cast<int>(M - distinct);
-  M = distinct;
-  if (M < 8) return kNoModel;
-  shuffleColumns(P, M, random);
-
-  const Normalisation T = robustNormalisation(P, M, kNormalisationLimit, work);
   const double threshold2 = options.threshold * options.threshold;
-  normaliseColumns(P, M, T, normalised);
-  const Correspondences C{P, normalised, M, T};
+  ptrdiff_t finite;
+  Correspondences C;
+  ptrdiff_t M = prepareCorrespondences(U, N, 8, P, normalised, work, 4 * static_cast<size_t>(N),
+                                       random, inliers, finite, C);
+  if (finite < 8) return kTooFewFinite;
+  report.duplicates = static_cast<int>(finite - M);
+  if (M < 8) return kNoModel;
   FundamentalModel model(C, options.threshold, offPlane);
   SearchOptions search{threshold2, options.confidence, options.maxSamples};
   SearchReport counts{0, 0, 0, 0, 0, 0};
@@ -129,22 +118,14 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   // Rank-2 refinement over the inliers, among the correspondences within a wider band so
   // that the inlier set may change as F moves; then at the inliers' own noise scale.
   ptrdiff_t K = collectInliers(C, best.model, kRefinementBand * threshold2, work);
-  refineRank2(work, K, T, threshold2, kRefinementSteps, best.model);
-  refineAtNoiseScale(work, K, T, threshold2, kRefinementSteps, best.model);
+  refineRank2(work, K, C.T, threshold2, kRefinementSteps, best.model);
+  refineAtNoiseScale(work, K, C.T, threshold2, kRefinementSteps, best.model);
 
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.model);
   for (int e = 0; e < 9; ++e) F[e] = best.model[e];
   checkDetermined(C, F, threshold2, random, work, report);
-  ptrdiff_t count = 0;
-  // The errors themselves are kept, without a branch on the test (as in collectInliers);
-  // the square root is monotonic, so the median's is taken of the median errors alone.
-  forEachError(F, U, N, [&](ptrdiff_t i, double error) {
-    bool in = error < threshold2 && finiteColumn(U + 6 * i);
-    inliers[i] = in;
-    work[count] = error;
-    count += in;
-  });
+  ptrdiff_t count = markInliers(SampsonErrorsOf{F}, U, N, threshold2, inliers, work);
   report.inliers = static_cast<int>(count);
   if (count < 8) return kNoModel;
   report.medianError = medianOfRoots(work, count);

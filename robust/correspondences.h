@@ -61,4 +61,16 @@ inline void shuffleColumns(double *P, ptrdiff_t M, RandomState &random) {
   }
 }
 
+// The correspondences of the 6-by-N U as an estimator takes them, least of them needed:
+// its finite columns copied into P (6 doubles a column, w = 1; flags[i] = 0 for every i),
+// each distinct one once (removeDuplicates, with work: workSize doubles, at least N), in
+// random order, then normalised (robustNormalisation, from the first columns) into
+// normalised (4 doubles a column) and described by C. Returns the distinct finite columns;
+// finite: the finite ones before the repeats went. Where either is below least the rest is
+// not done and C not set.
+ptrdiff_t prepareCorrespondences(const double *U, ptrdiff_t N, ptrdiff_t least, double *P,
+                                 double *normalised, double *work, size_t workSize,
+                                 RandomState &random, unsigned char *flags, ptrdiff_t &finite,
+                                 Correspondences &C);
+
 #endif

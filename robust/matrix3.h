@@ -1,7 +1,7 @@
 // 3-by-3 matrices as nine doubles in column-major order (M[r + 3c] = M(r, c)) and
-// 3-vectors as three doubles: the few operations the estimator needs on them.
-#ifndef FUNDEST_MATRIX3_H
-#define FUNDEST_MATRIX3_H
+// 3-vectors as three doubles: the few operations the estimators need on them.
+#ifndef ROBUST_MATRIX3_H
+#define ROBUST_MATRIX3_H
 
 #include <math.h>
 

@@ -1,0 +1,24 @@
+#include "correspondences.h"
+
+#include "duplicates.h"
+
+namespace {
+
+const ptrdiff_t kNormalisationLimit = 500;  // columns the normalisation reads
+
+}  // namespace
+
+ptrdiff_t prepareCorrespondences(const double *U, ptrdiff_t N, ptrdiff_t least, double *P,
+                                 double *normalised, double *work, size_t workSize,
+                                 RandomState &random, unsigned char *flags, ptrdiff_t &finite,
+                                 Correspondences &C) {
+  finite = copyFiniteColumns(U, N, P, flags);
+  if (finite < least) return finite;
+  ptrdiff_t M = removeDuplicates(P, finite, work, workSize);
+  if (M < least) return M;
+  shuffleColumns(P, M, random);
+  const Normalisation T = robustNormalisation(P, M, kNormalisationLimit, work);
+  normaliseColumns(P, M, T, normalised);
+  C = Correspondences{P, normalised, M, T};
+  return M;
+}
