@@ -36,10 +36,9 @@ int refineHomography(const double *points, ptrdiff_t K, const Normalisation &T, 
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < K; ++i) {
       const double *p = points + 4 * i;
+      const SampsonTerms terms = sampsonTerms(Hn, p, s2s2, s1s1);
       double w11, w12, w22;
-      if (!(homographySampsonError(Hn, p, s2s2, s1s1) < threshold2) ||
-          !sampsonWeights(Hn, p, s2s2, s1s1, w11, w12, w22))
-        continue;
+      if (!(sampsonError(terms) < threshold2) || !sampsonWeights(terms, w11, w12, w22)) continue;
       addCorrespondence(sums, p[0], p[1], p[2], p[3], w11, w12, w22);
       ++used;
     }

@@ -70,18 +70,3 @@ void normalMatrix(const HomographyNormal &normal, double M[81]) {
         for (int q = 0; q < 3; ++q)
           M[9 * (3 * i + p) + 3 * j + q] = normal.sums[pairIndex(i, j)][pairIndex(p, q)];
 }
-
-bool sampsonWeights(const double *H, const double *p, double s1s1, double s2s2, double &w11,
-                    double &w12, double &w22) {
-  double x = p[0], y = p[1], u = p[2], v = p[3];
-  double h2 = H[2] * u + H[5] * v + H[8];
-  double a1 = y * H[2] - H[1], a2 = y * H[5] - H[4];
-  double b1 = H[0] - x * H[2], b2 = H[3] - x * H[5];
-  double image1 = s1s1 * h2 * h2;
-  double A = image1 + s2s2 * (a1 * a1 + a2 * a2), C = image1 + s2s2 * (b1 * b1 + b2 * b2);
-  double B = s2s2 * (a1 * b1 + a2 * b2);
-  double det = A * C - B * B;
-  if (!(det > 0)) return false;
-  w11 = C / det, w12 = -B / det, w22 = A / det;
-  return true;
-}

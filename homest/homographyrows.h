@@ -37,28 +37,42 @@ void addCorrespondence(HomographyNormal &normal, double x, double y, double u, d
 // The full symmetric 9-by-9 normal matrix of the sums.
 void normalMatrix(const HomographyNormal &normal, double M[81]);
 
-// The Sampson weights of the correspondence p = (x, y, u, v) under H: the inverse of the
-// covariance of its residual pair under unit noise on the pixel coordinates; false where
-// that covariance is singular.
-bool sampsonWeights(const double *H, const double *p, double s1s1, double s2s2, double &w11,
-                    double &w12, double &w22);
+// The Sampson terms of the correspondence p = (x, y, u, v) (normalised, s1 the scale of
+// (x, y), s2 of (u, v)) under the homography n1 ~ H n2 (column-major): the residual pair r,
+// the first two components of n1 x (H n2), and its covariance J J' = [A B; B C] under unit
+// noise on the pixel coordinates, J the Jacobian of r in them (the normalisation scales it
+// by s).
+struct SampsonTerms {
+  double r1, r2, A, B, C;
+};
 
-// The Sampson error in pixels of the correspondence p = (x, y, u, v) (normalised, s1 the
-// scale of (x, y), s2 of (u, v)) under the homography n1 ~ H n2 (column-major): r = the first two
-// components of n1 x (H n2), e = r' inv(J J') r with J the Jacobian of r in the pixel coordinates
-// (the normalisation scales it by s).
-inline double homographySampsonError(const double *H, const double *p, double s1s1, double s2s2) {
+inline SampsonTerms sampsonTerms(const double *H, const double *p, double s1s1, double s2s2) {
   double x = p[0], y = p[1], u = p[2], v = p[3];
   double h0 = H[0] * u + H[3] * v + H[6], h1 = H[1] * u + H[4] * v + H[7],
          h2 = H[2] * u + H[5] * v + H[8];
-  double r1 = y * h2 - h1, r2 = h0 - x * h2;
   double a1 = y * H[2] - H[1], a2 = y * H[5] - H[4];  // d r1 / d(u, v)
   double b1 = H[0] - x * H[2], b2 = H[3] - x * H[5];  // d r2 / d(u, v)
   // d r1 / d(x, y) = (0, h2), d r2 / d(x, y) = (-h2, 0): no cross term in image 1.
   double image1 = s1s1 * h2 * h2;
-  double A = image1 + s2s2 * (a1 * a1 + a2 * a2), C = image1 + s2s2 * (b1 * b1 + b2 * b2);
-  double B = s2s2 * (a1 * b1 + a2 * b2);
-  return (C * r1 * r1 - 2 * B * r1 * r2 + A * r2 * r2) / (A * C - B * B);
+  return SampsonTerms{y * h2 - h1, h0 - x * h2, image1 + s2s2 * (a1 * a1 + a2 * a2),
+                      s2s2 * (a1 * b1 + a2 * b2), image1 + s2s2 * (b1 * b1 + b2 * b2)};
+}
+
+// The Sampson error in pixels, r' inv(J J') r.
+inline double sampsonError(const SampsonTerms &t) {
+  return (t.C * t.r1 * t.r1 - 2 * t.B * t.r1 * t.r2 + t.A * t.r2 * t.r2) / (t.A * t.C - t.B * t.B);
+}
+
+inline double homographySampsonError(const double *H, const double *p, double s1s1, double s2s2) {
+  return sampsonError(sampsonTerms(H, p, s1s1, s2s2));
+}
+
+// The Sampson weights: inv(J J') as [w11 w12; w12 w22]; false where J J' is singular.
+inline bool sampsonWeights(const SampsonTerms &t, double &w11, double &w12, double &w22) {
+  double det = t.A * t.C - t.B * t.B;
+  if (!(det > 0)) return false;
+  w11 = t.C / det, w12 = -t.B / det, w22 = t.A / det;
+  return true;
 }
 
 #endif
