@@ -4,6 +4,7 @@
 #include "matrix3.h"
 #include "rank2refinement.h"
 #include "sampsonerrors.h"
+#include "sampsonresidual.h"
 #include "verification.h"
 
 namespace {
@@ -17,18 +18,6 @@ const int kInnerFirstRound = 2;           // a fit to inliers needs no wide roun
 // Columns read at most: the optimised model picks the basin and sets the samples still
 // needed; the final refinement over all inliers gives the accuracy.
 const ptrdiff_t kColumns = 500;
-
-// Sampson error in pixels of the normalised n1, n2 under Fn, and its gradient's square.
-inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *n1,
-                              const double *n2, double &g) {
-  double l[3], m[3];
-  apply3(Fn, n2, l);
-  applyTransposed3(Fn, n1, m);
-  double e = dot3(n1, l);
-  // The Sampson denominator in pixels: the normalisation scales the gradient by s.
-  g = T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
-  return e * e / g;
-}
 
 // Rounds of the weighted eight-point method on the first n columns of P, each on those
 // within a threshold shrinking to threshold2, weighted by the Tukey weight over the Sampson
@@ -46,7 +35,7 @@ bool reweightedFit(const double *Q, ptrdiff_t n, const Normalisation &T, double 
     for (ptrdiff_t i = 0; i < n; ++i) {
       const double *q = Q + 4 * i;
       double n1[3] = {q[0], q[1], 1}, n2[3] = {q[2], q[3], 1}, g;
-      double error = sampsonInPixels(T, Fn, n1, n2, g);
+      double e = sampsonResidual(T, Fn, n1, n2, g), error = e * e / g;
       if (!(error < cut)) continue;
       double tukey = 1 - error / cut;
       addDesignRow(rows, normal, n1[0], n1[1], n2[0], n2[1], tukey * tukey / g);

@@ -5,6 +5,7 @@
 #include "eightpoint.h"
 #include "matrix3.h"
 #include "rank2refinement.h"
+#include "sampsonresidual.h"
 
 namespace {
 
@@ -38,11 +39,8 @@ const ptrdiff_t kMarginalCheck = 1000;
 
 // Sampson error in pixels of the normalised correspondence p under Fn.
 inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *p) {
-  double n1[3] = {p[0], p[1], 1}, n2[3] = {p[2], p[3], 1}, l[3], m[3];
-  apply3(Fn, n2, l);
-  applyTransposed3(Fn, n1, m);
-  double e = dot3(n1, l);
-  double g = T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
+  const double n1[3] = {p[0], p[1], 1}, n2[3] = {p[2], p[3], 1};
+  double g, e = sampsonResidual(T, Fn, n1, n2, g);
   return e * e / g;
 }
 
@@ -167,18 +165,10 @@ double movedBy(const double *points, ptrdiff_t K, const Normalisation &T, const 
   ptrdiff_t n = 0;
   for (ptrdiff_t i = 0; i < K; ++i) {
     const double *p = points + 4 * i;
-    double n1[3] = {p[0], p[1], 1}, n2[3] = {p[2], p[3], 1}, l[3], m[3];
-    apply3(Fn, n2, l);
-    applyTransposed3(Fn, n1, m);
-    double e = dot3(n1, l);
-    double g =
-        T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
+    const double n1[3] = {p[0], p[1], 1}, n2[3] = {p[2], p[3], 1};
+    double g, e = sampsonResidual(T, Fn, n1, n2, g);
     if (!(e * e < threshold2 * g)) continue;
-    apply3(Gn, n2, l);
-    applyTransposed3(Gn, n1, m);
-    double f = dot3(n1, l);
-    double h =
-        T.s1 * T.s1 * (l[0] * l[0] + l[1] * l[1]) + T.s2 * T.s2 * (m[0] * m[0] + m[1] * m[1]);
+    double h, f = sampsonResidual(T, Gn, n1, n2, h);
     double r = e / sqrt(g), s = f / sqrt(h);
     same += fabs(s - r);
     opposite += fabs(s + r);
