@@ -42,21 +42,15 @@ bool drawInlierSample(const double *P, ptrdiff_t M, const Normalisation &T, cons
 }  // namespace
 
 FundamentalModel::FundamentalModel(const Correspondences &C, double threshold, ptrdiff_t *offPlane)
-    : C_(C),
-      P_(C.pixels),
-      M_(C.count),
-      T_(C.T),
-      threshold_(threshold),
-      threshold2_(threshold * threshold),
-      offPlane_(offPlane) {}
+    : C_(C), threshold_(threshold), threshold2_(threshold * threshold), offPlane_(offPlane) {}
 
 int FundamentalModel::solve(const ptrdiff_t *chosen) {
   for (int k = 0; k < kSampleSize; ++k)
-    normalisePoints(T_, P_ + 6 * chosen[k], sample_ + 6 * k, sample_ + 6 * k + 3);
+    normalisePoints(C_.T, C_.pixels + 6 * chosen[k], sample_ + 6 * k, sample_ + 6 * k + 3);
   return sevenPointCandidates(sample_, normalised_);
 }
 
-void FundamentalModel::candidate(int c, double F[9]) const { toPixels(T_, normalised_[c], F); }
+void FundamentalModel::candidate(int c, double F[9]) const { toPixels(C_.T, normalised_[c], F); }
 
 bool FundamentalModel::plausible(int c) const {
   return consistentlyOriented(sample_, normalised_[c]);
@@ -64,12 +58,12 @@ bool FundamentalModel::plausible(int c) const {
 
 Verification FundamentalModel::verify(const double *F, ptrdiff_t start, double bound,
                                       const Sprt *sprt) const {
-  return verifyModel(F, P_, M_, start, threshold2_, bound, sprt);
+  return verifyModel(F, C_.pixels, C_.count, start, threshold2_, bound, sprt);
 }
 
 bool FundamentalModel::within(const double *F, ptrdiff_t column) const {
   double error;
-  sampsonErrors(F, P_ + 6 * column, 1, &error);
+  sampsonErrors(F, C_.pixels + 6 * column, 1, &error);
   return error < threshold2_;
 }
 
@@ -92,8 +86,8 @@ bool FundamentalModel::tryPlaneAndParallax(const double *H, RandomState &random,
   parallax.cost = INFINITY;
   // The plane, the points off it and the pairs come from the first columns of P (a random
   // subset): enough for the epipole, at a bounded cost.
-  ptrdiff_t subset = M_ < kLocalOptimisationLimit ? M_ : kLocalOptimisationLimit;
-  if (!planeAndParallax(C_, subset, H, threshold_ * T_.s1, threshold2_, kParallaxPairs, random,
+  ptrdiff_t subset = C_.count < kLocalOptimisationLimit ? C_.count : kLocalOptimisationLimit;
+  if (!planeAndParallax(C_, subset, H, threshold_ * C_.T.s1, threshold2_, kParallaxPairs, random,
                         offPlane_, parallax.model))
     return false;
   Verification v = verify(parallax.model, 0, INFINITY, nullptr);
@@ -109,7 +103,7 @@ bool FundamentalModel::tryPlaneAndParallax(const double *H, RandomState &random,
 void FundamentalModel::recoverDegenerate(int c, RandomState &random, Best &found,
                                          SearchReport &report) {
   double H[9];
-  if (!planeDegenerate(sample_, normalised_[c], kPlaneTolerance * threshold_ * T_.s1, H)) return;
+  if (!planeDegenerate(sample_, normalised_[c], kPlaneTolerance * threshold_ * C_.T.s1, H)) return;
   ++report.degenerateSamples;
   ++report.localOptimisations;
   tryPlaneAndParallax(H, random, found);
@@ -122,12 +116,14 @@ void FundamentalModel::recoverDegenerate(int c, RandomState &random, Best &found
 // better F is probed in turn (its plane's homography is the more accurate one);
 // kPlaneProbes samples in a row off any plane, or one that gives no better F, end it.
 void FundamentalModel::probe(RandomState &random, Best &found, SearchReport &report) {
-  const double tolerance = threshold_ * T_.s1;
+  const double tolerance = threshold_ * C_.T.s1;
   double Fn[9];
-  toNormalised(T_, found.model, Fn);
+  toNormalised(C_.T, found.model, Fn);
   for (int misses = 0, probes = 0; misses < kPlaneProbes && probes < kPlaneProbeLimit; ++probes) {
     double inlierSample[6 * 7], H[9];
-    if (!drawInlierSample(P_, M_, T_, found.model, threshold2_, random, inlierSample)) return;
+    if (!drawInlierSample(C_.pixels, C_.count, C_.T, found.model, threshold2_, random,
+                          inlierSample))
+      return;
     if (!planeDegenerate(inlierSample, Fn, tolerance, H)) {
       ++misses;
       continue;
@@ -135,7 +131,7 @@ void FundamentalModel::probe(RandomState &random, Best &found, SearchReport &rep
     ++report.degenerateSamples;
     ++report.localOptimisations;
     if (!tryPlaneAndParallax(H, random, found)) return;
-    toNormalised(T_, found.model, Fn);
+    toNormalised(C_.T, found.model, Fn);
     misses = 0;
   }
 }

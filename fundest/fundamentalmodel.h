@@ -22,7 +22,7 @@ class FundamentalModel {
   // plane and parallax. threshold in pixels.
   FundamentalModel(const Correspondences &C, double threshold, ptrdiff_t *offPlane);
 
-  ptrdiff_t count() const { return M_; }
+  ptrdiff_t count() const { return C_.count; }
   int solve(const ptrdiff_t *chosen);
   bool plausible(int c) const;
   void candidate(int c, double F[9]) const;
@@ -37,9 +37,6 @@ class FundamentalModel {
   bool tryPlaneAndParallax(const double *H, RandomState &random, Best &found) const;
 
   Correspondences C_;
-  const double *P_;
-  ptrdiff_t M_;
-  Normalisation T_;
   double threshold_, threshold2_;
   ptrdiff_t *offPlane_;
   double sample_[6 * kSampleSize];        // the last sample, normalised

@@ -29,10 +29,7 @@ double signedArea(const double *a, const double *b, const double *c) {
 }  // namespace
 
 HomographyModel::HomographyModel(const Correspondences &C, double threshold)
-    : P_(C.pixels),
-      Q_(C.normalised),
-      M_(C.count),
-      T_(C.T),
+    : C_(C),
       threshold2_(threshold * threshold),
       sample_{{0}},
       Hn_{0},
@@ -43,7 +40,7 @@ int HomographyModel::solve(const ptrdiff_t *chosen) {
   // (x, y, u, v): the image-2 point, (x, y, 1) ~ H (u, v, 1), from the image-1 point.
   double sample[4][4], one[4][2], two[4][2];
   for (int k = 0; k < 4; ++k) {
-    const double *q = Q_ + 4 * chosen[k], n1[2] = {q[0], q[1]}, n2[2] = {q[2], q[3]};
+    const double *q = C_.normalised + 4 * chosen[k], n1[2] = {q[0], q[1]}, n2[2] = {q[2], q[3]};
     sample[k][0] = n2[0], sample[k][1] = n2[1], sample[k][2] = n1[0], sample[k][3] = n1[1];
     one[k][0] = n1[0], one[k][1] = n1[1], two[k][0] = n2[0], two[k][1] = n2[1];
   }
@@ -78,21 +75,21 @@ bool HomographyModel::solveSample() const {
 
 void HomographyModel::candidate(int, double H[9]) const {
   if (!solved_) solveSample();
-  homographyToPixels(T_, Hn_, H);
+  homographyToPixels(C_.T, Hn_, H);
 }
 
 Verification HomographyModel::verify(const double *H, ptrdiff_t start, double bound,
                                      const Sprt *sprt) const {
-  const double *P = P_;
+  const double *P = C_.pixels;
   auto errors = [H, P](ptrdiff_t first, int count, double *out) {
     transferErrors(H, P + 6 * first, count, out);
   };
-  return scoreModel(errors, M_, start, threshold2_, bound, sprt);
+  return scoreModel(errors, C_.count, start, threshold2_, bound, sprt);
 }
 
 bool HomographyModel::within(const double *H, ptrdiff_t column) const {
   double error;
-  transferErrors(H, P_ + 6 * column, 1, &error);
+  transferErrors(H, C_.pixels + 6 * column, 1, &error);
   return error < threshold2_;
 }
 
@@ -103,10 +100,10 @@ bool HomographyModel::within(const double *H, ptrdiff_t column) const {
 // normalised units times that coordinate, so the weighted fit approaches the least squares
 // of the transfer error itself. Then rounds at the threshold. false when no round made a fit.
 bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
-  ptrdiff_t n = M_ < kColumns ? M_ : kColumns;
+  ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
   double Hn[9];
-  homographyToNormalised(T_, H, Hn);
-  const double s2s2 = T_.s2 * T_.s2;
+  homographyToNormalised(C_.T, H, Hn);
+  const double s2s2 = C_.T.s2 * C_.T.s2;
   bool fitted = false;
   for (int round = firstRound; round < 4 + kSettlingRounds; ++round) {
     double cut = kWidening[round < 4 ? round : 3] * threshold2_;
@@ -114,7 +111,7 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
     clearNormal(sums);
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < n; ++i) {
-      const double *q = Q_ + 4 * i;
+      const double *q = C_.normalised + 4 * i;
       const double n1[2] = {q[0], q[1]}, n2[2] = {q[2], q[3]};
       double x = Hn[0] * n1[0] + Hn[3] * n1[1] + Hn[6];
       double y = Hn[1] * n1[0] + Hn[4] * n1[1] + Hn[7];
@@ -135,7 +132,7 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
     homographyFromNormal(normal, Hn);
     fitted = true;
   }
-  if (fitted) homographyToPixels(T_, Hn, out);
+  if (fitted) homographyToPixels(C_.T, Hn, out);
   return fitted;
 }
 

@@ -22,7 +22,7 @@ class HomographyModel {
   // coordinates; threshold in pixels of one-way transfer distance.
   HomographyModel(const Correspondences &C, double threshold);
 
-  ptrdiff_t count() const { return M_; }
+  ptrdiff_t count() const { return C_.count; }
   int solve(const ptrdiff_t *chosen);
   bool plausible(int) const { return oriented_; }
   void candidate(int c, double H[9]) const;
@@ -37,9 +37,7 @@ class HomographyModel {
   bool fit(const double *H, int firstRound, double *out) const;
   bool solveSample() const;
 
-  const double *P_, *Q_;  // pixels, 6 a column; normalised, 4 a column
-  ptrdiff_t M_;
-  Normalisation T_;
+  Correspondences C_;
   double threshold2_;
   double sample_[4][4];   // the last sample, (x2, y2, x1, y1) normalised
   mutable double Hn_[9];  // its homography, normalised, once solved
