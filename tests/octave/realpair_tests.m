@@ -5,29 +5,37 @@
 ## scale must still find the core: over five seeds, the median of the reference inliers'
 ## median sqrt(Sampson error) under F stays near that of the matches as given.
 
+%!function [U, pair, given] = pair_as_given (name)
+%!  ## A committed real pair, and the median sqrt(Sampson error) of its reference inliers
+%!  ## under fundest's F of the matches as given.
+%!  here = fullfile (fileparts (which ("run_suites")), "..", "bench");
+%!  addpath (here);
+%!  unwind_protect
+%!    [U, pair] = read_real_pair (fullfile (here, "realpairs", [name ".txt"]));
+%!  unwind_protect_cleanup
+%!    rmpath (here);
+%!  end_unwind_protect
+%!  F = fundest (U, "Seed", 0);
+%!  given = median (sqrt (epierr (F, U(:, pair.reference_inlier))));
+%!endfunction
+
+%!function error = with_random_matches (U, pair, ratio, seed)
+%!  ## The same figure under fundest's F once random matches (uniform in each image, from
+%!  ## rand's state seed) make the share ratio of all.
+%!  N = columns (U);
+%!  extra = round (N * ratio / (1 - ratio));
+%!  rand ("state", seed);
+%!  R = [pair.size1(:); pair.size2(:)] .* rand (4, extra);
+%!  V = [U, [R(1:2, :); ones(1, extra); R(3:4, :); ones(1, extra)]];
+%!  w = warning ("off", "all");
+%!  F = fundest (V, "Confidence", 0.99, "Seed", seed);
+%!  warning (w);
+%!  error = median (sqrt (epierr (F, V(:, [pair.reference_inlier, false(1, extra)]))));
+%!endfunction
+
 %!test
-%! here = fullfile (fileparts (which ("run_suites")), "..", "bench");
-%! addpath (here);
-%! unwind_protect
-%!   [U, pair] = read_real_pair (fullfile (here, "realpairs", "rubberwhale.txt"));
-%! unwind_protect_cleanup
-%!   rmpath (here);
-%! end_unwind_protect
-%! ref = pair.reference_inlier;
-%! F = fundest (U, "Seed", 0);
-%! given = median (sqrt (epierr (F, U(:, ref))));
-%! N = columns (U);
-%! extra = round (N * 0.3 / 0.7);
-%! errors = zeros (1, 5);
-%! for seed = 1:5
-%!   rand ("state", seed);
-%!   R = [pair.size1(:); pair.size2(:)] .* rand (4, extra);
-%!   V = [U, [R(1:2, :); ones(1, extra); R(3:4, :); ones(1, extra)]];
-%!   w = warning ("off", "all");
-%!   F = fundest (V, "Confidence", 0.99, "Seed", seed);
-%!   warning (w);
-%!   errors(seed) = median (sqrt (epierr (F, V(:, [ref, false(1, extra)]))));
-%! endfor
+%! [U, pair, given] = pair_as_given ("rubberwhale");
+%! errors = arrayfun (@(seed) with_random_matches (U, pair, 0.3, seed), 1:5);
 %! assert (given < 0.04);
 %! assert (median (errors) < 1.5 * given, sprintf ("%.3f ", errors));
 
@@ -39,30 +47,9 @@
 ## each, the median of the reference inliers' median sqrt(Sampson error) under F stays within
 ## 35 % of that of the matches as given (the least-squares fit alone: 46 %).
 %!test
-%! here = fullfile (fileparts (which ("run_suites")), "..", "bench");
-%! addpath (here);
-%! unwind_protect
-%!   [U, pair] = read_real_pair (fullfile (here, "realpairs", "basketball.txt"));
-%! unwind_protect_cleanup
-%!   rmpath (here);
-%! end_unwind_protect
-%! ref = pair.reference_inlier;
-%! F = fundest (U, "Seed", 0);
-%! given = median (sqrt (epierr (F, U(:, ref))));
-%! N = columns (U);
-%! errors = [];
-%! for ratio = [0.3 0.6]
-%!   extra = round (N * ratio / (1 - ratio));
-%!   for seed = 1:8
-%!     rand ("state", seed);
-%!     R = [pair.size1(:); pair.size2(:)] .* rand (4, extra);
-%!     V = [U, [R(1:2, :); ones(1, extra); R(3:4, :); ones(1, extra)]];
-%!     w = warning ("off", "all");
-%!     F = fundest (V, "Confidence", 0.99, "Seed", seed);
-%!     warning (w);
-%!     errors(end+1) = median (sqrt (epierr (F, V(:, [ref, false(1, extra)]))));
-%!   endfor
-%! endfor
+%! [U, pair, given] = pair_as_given ("basketball");
+%! errors = [arrayfun(@(seed) with_random_matches (U, pair, 0.3, seed), 1:8), ...
+%!           arrayfun(@(seed) with_random_matches (U, pair, 0.6, seed), 1:8)];
 %! assert (given < 0.3);
 %! assert (median (errors) < 1.35 * given, sprintf ("%.3f ", errors));
 
