@@ -119,26 +119,36 @@ def sampson(F, rows):
     return e**2 / (l + m)
 
 
-def run(scene_dir, output, threshold, repeats, methods, confidence, max_iters):
+def run(scene_dir, output, threshold, repeats, methods, confidence, max_iters, fit=None):
+    """Every scene of scene_dir by every method, a line each into output. fit(rows, entry,
+    threshold, confidence, max_iters) gives a model (3-by-3 or None), its mask and the call
+    time for a METHODS entry; by default the fundamental matrix's."""
+    fit = fit or fit_fundamental
     paths = sorted(glob.glob(os.path.join(scene_dir, "scene_*.txt")))
     if not paths:
-        sys.exit(f"opencv_estimators: no scene_*.txt in {scene_dir}")
+        sys.exit(f"{os.path.basename(sys.argv[0])}: no scene_*.txt in {scene_dir}")
     with open(output, "w") as out:
         for path in paths:
             scene = int(re.search(r"scene_(\d+)\.txt$", path).group(1))
             rows = read_scene(path)
-            for code, name, method, factor in methods:
+            for entry in methods:
+                code, name = entry[0], entry[1]
                 times = []
                 for _ in range(repeats):
-                    F, mask, elapsed = estimate(rows, method, threshold * factor,
-                                                confidence, max_iters)
+                    M, mask, elapsed = fit(rows, entry, threshold, confidence, max_iters)
                     times.append(elapsed)
-                f = F.flatten(order="F") if F is not None else np.full(9, np.nan)
+                m = M.flatten(order="F") if M is not None else np.full(9, np.nan)
                 ms = 1e3 * float(np.median(times))
                 out.write(f"{scene} {code} {ms:.6g} {int(mask.sum())} "
-                          + " ".join(f"{v:.17g}" for v in f) + "\n")
-                print(f"scene {scene:2d} (N = {len(rows)}): {name:12s} {ms:9.3f} ms, "
+                          + " ".join(f"{v:.17g}" for v in m) + "\n")
+                print(f"scene {scene:3d} (N = {len(rows)}): {name:13s} {ms:9.3f} ms, "
                       f"{int(mask.sum())} inliers", file=sys.stderr)
+
+
+def fit_fundamental(rows, entry, threshold, confidence, max_iters):
+    """A METHODS entry's F at our threshold, converted to OpenCV's for that method."""
+    _, _, method, factor = entry
+    return estimate(rows, method, threshold * factor, confidence, max_iters)
 
 
 def self_check(threshold=1.5):
@@ -185,14 +195,15 @@ def self_check(threshold=1.5):
     return 0 if ok else 1
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def command_line(doc, threshold, threshold_help, default_methods, methods, self_check,
+                 fit=None):
+    """The command line both OpenCV runners take (see their docstrings)."""
+    parser = argparse.ArgumentParser(description=doc.split("\n")[0])
     parser.add_argument("scene_dir", nargs="?")
     parser.add_argument("output", nargs="?")
-    parser.add_argument("--threshold", type=float, default=1.5,
-                        help="our threshold: pixels of sqrt(Sampson error)")
+    parser.add_argument("--threshold", type=float, default=threshold, help=threshold_help)
     parser.add_argument("--repeats", type=int, default=9)
-    parser.add_argument("--methods", default=DEFAULT_METHODS,
+    parser.add_argument("--methods", default=default_methods,
                         help="comma-separated names from METHODS, or all")
     parser.add_argument("--confidence", type=float, default=CONFIDENCE)
     parser.add_argument("--max-iters", type=int, default=MAX_ITERS)
@@ -203,15 +214,16 @@ def main():
         return self_check(args.threshold)
     if not (args.scene_dir and args.output):
         parser.error("SCENE_DIR and OUTPUT are needed")
-    by_name = {m[1]: m for m in METHODS}
+    by_name = {m[1]: m for m in methods}
     names = list(by_name) if args.methods == "all" else args.methods.split(",")
     unknown = [n for n in names if n not in by_name]
     if unknown:
         parser.error("unknown methods: " + ", ".join(unknown))
     run(args.scene_dir, args.output, args.threshold, args.repeats,
-        [by_name[n] for n in names], args.confidence, args.max_iters)
+        [by_name[n] for n in names], args.confidence, args.max_iters, fit)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(command_line(__doc__, 1.5, "our threshold: pixels of sqrt(Sampson error)",
+                          DEFAULT_METHODS, METHODS, self_check))

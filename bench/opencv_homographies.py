@@ -37,15 +37,13 @@ threshold: its mask comes from the least median it finds. OpenCV refines the H o
 method on its inliers; the mask is its own. All methods are deterministic (fixed RNG
 seeds), so the repeats time the same work. One thread (cv2.setNumThreads(1)), as Octave.
 """
-import argparse
-import glob
-import os
-import re
 import sys
 import time
 
 import cv2
 import numpy as np
+
+from opencv_estimators import command_line, read_scene
 
 # code (the number in the output), name, OpenCV's method. The codes are fixed:
 # bench/homography_compare.m names them in this order.
@@ -57,16 +55,6 @@ METHODS = ((1, "RANSAC", cv2.RANSAC),
            (6, "USAC_ACCURATE", cv2.USAC_ACCURATE))
 CONFIDENCE = 0.99
 MAX_ITERS = 10000
-
-
-def read_scene(path):
-    """Header "N outlier_ratio seed", then N rows "x1 y1 x2 y2": returns (N, 4) floats."""
-    with open(path) as f:
-        n = int(float(f.readline().split()[0]))
-    rows = np.loadtxt(path, skiprows=1, ndmin=2)
-    if rows.shape != (n, 4):
-        raise ValueError(f"{path}: expected {n} rows of 4 numbers, got {rows.shape}")
-    return rows
 
 
 def estimate(rows, method, threshold, confidence=CONFIDENCE, max_iters=MAX_ITERS):
@@ -91,25 +79,9 @@ def transfer(H, rows):
     return np.hypot(p[:, 0] / p[:, 2] - rows[:, 2], p[:, 1] / p[:, 2] - rows[:, 3])
 
 
-def run(scene_dir, output, threshold, repeats, methods, confidence, max_iters):
-    paths = sorted(glob.glob(os.path.join(scene_dir, "scene_*.txt")))
-    if not paths:
-        sys.exit(f"opencv_homographies: no scene_*.txt in {scene_dir}")
-    with open(output, "w") as out:
-        for path in paths:
-            scene = int(re.search(r"scene_(\d+)\.txt$", path).group(1))
-            rows = read_scene(path)
-            for code, name, method in methods:
-                times = []
-                for _ in range(repeats):
-                    H, mask, elapsed = estimate(rows, method, threshold, confidence, max_iters)
-                    times.append(elapsed)
-                h = H.flatten(order="F") if H is not None else np.full(9, np.nan)
-                ms = 1e3 * float(np.median(times))
-                out.write(f"{scene} {code} {ms:.6g} {int(mask.sum())} "
-                          + " ".join(f"{v:.17g}" for v in h) + "\n")
-                print(f"scene {scene:3d} (N = {len(rows)}): {name:13s} {ms:9.3f} ms, "
-                      f"{int(mask.sum())} inliers", file=sys.stderr)
+def fit_homography(rows, entry, threshold, confidence, max_iters):
+    """A METHODS entry's H at the threshold, which means the same to OpenCV."""
+    return estimate(rows, entry[2], threshold, confidence, max_iters)
 
 
 def apply(H, xy):
@@ -196,33 +168,6 @@ def self_check(threshold=2.0):
     return 0 if ok else 1
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("scene_dir", nargs="?")
-    parser.add_argument("output", nargs="?")
-    parser.add_argument("--threshold", type=float, default=2.0,
-                        help="one-way transfer distance, pixels")
-    parser.add_argument("--repeats", type=int, default=9)
-    parser.add_argument("--methods", default="all",
-                        help="comma-separated names from METHODS, or all")
-    parser.add_argument("--confidence", type=float, default=CONFIDENCE)
-    parser.add_argument("--max-iters", type=int, default=MAX_ITERS)
-    parser.add_argument("--self-check", action="store_true")
-    args = parser.parse_args()
-    cv2.setNumThreads(1)
-    if args.self_check:
-        return self_check(args.threshold)
-    if not (args.scene_dir and args.output):
-        parser.error("SCENE_DIR and OUTPUT are needed")
-    by_name = {m[1]: m for m in METHODS}
-    names = list(by_name) if args.methods == "all" else args.methods.split(",")
-    unknown = [n for n in names if n not in by_name]
-    if unknown:
-        parser.error("unknown methods: " + ", ".join(unknown))
-    run(args.scene_dir, args.output, args.threshold, args.repeats,
-        [by_name[n] for n in names], args.confidence, args.max_iters)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(command_line(__doc__, 2.0, "one-way transfer distance, pixels", "all", METHODS,
+                          self_check, fit_homography))
