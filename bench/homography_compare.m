@@ -255,23 +255,6 @@ function s = scenario (r)
   endif
 endfunction
 
-function s = error_text (r)
-  s = number_text (r.error, "%.3f");
-  if (r.failures > 0)
-    s = sprintf ("%s (%d)", s, r.failures);
-  endif
-endfunction
-
-function s = number_text (v, format)
-  if (isempty (v) || isnan (v))
-    s = "";
-  elseif (isinf (v))
-    s = "fail";
-  else
-    s = sprintf (format, v);
-  endif
-endfunction
-
 ## A scene and its truth as bench/homography_scenes.m writes them: U 6-by-N, truth the
 ## 1-by-N flags, a and b the 3-by-N pairs by which an H is scored, H the true H (NaN
 ## where none is known).

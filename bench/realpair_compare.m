@@ -222,23 +222,6 @@ function s = scenario (r)
   endif
 endfunction
 
-function s = error_text (r)
-  s = number_text (r.error, "%.3f");
-  if (r.failures > 0)
-    s = sprintf ("%s (%d)", s, r.failures);
-  endif
-endfunction
-
-function s = number_text (v, format)
-  if (isempty (v) || isnan (v))
-    s = "";
-  elseif (isinf (v))
-    s = "fail";
-  else
-    s = sprintf (format, v);
-  endif
-endfunction
-
 ## A scene and its reference as bench/realpair_scenes.m writes them.
 function [U, F, inlier] = read_scene (base)
   xy = dlmread ([base ".txt"], " ", 1, 0)';
