@@ -107,7 +107,7 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
   bool fitted = false;
   for (int round = firstRound; round < 4 + kSettlingRounds; ++round) {
     double cut = kWidening[round < 4 ? round : 3] * threshold2_;
-    HomographyNormal sums;
+    IsotropicNormal sums;
     clearNormal(sums);
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < n; ++i) {
@@ -121,7 +121,7 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
       if (!(error < cut)) continue;
       double tukey = 1 - error / cut;
       double weight = tukey * tukey / (w * w);
-      addCorrespondence(sums, n2[0], n2[1], n1[0], n1[1], weight, 0, weight);
+      addCorrespondence(sums, n2[0], n2[1], n1[0], n1[1], weight);
       ++used;
     }
     if (used < kMinFit) break;

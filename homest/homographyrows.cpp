@@ -70,3 +70,21 @@ void normalMatrix(const HomographyNormal &normal, double M[81]) {
         for (int q = 0; q < 3; ++q)
           M[9 * (3 * i + p) + 3 * j + q] = normal.sums[pairIndex(i, j)][pairIndex(p, q)];
 }
+
+void clearNormal(IsotropicNormal &normal) {
+  for (auto &row : normal.sums)
+    for (double &entry : row) entry = 0;
+}
+
+void normalMatrix(const IsotropicNormal &normal, double M[81]) {
+  HomographyNormal general;
+  for (int b = 0; b < 6; ++b) {
+    general.sums[0][b] = normal.sums[0][b];
+    general.sums[1][b] = 0;
+    general.sums[2][b] = -normal.sums[1][b];
+    general.sums[3][b] = normal.sums[0][b];
+    general.sums[4][b] = -normal.sums[2][b];
+    general.sums[5][b] = normal.sums[3][b];
+  }
+  normalMatrix(general, M);
+}

@@ -37,6 +37,28 @@ void addCorrespondence(HomographyNormal &normal, double x, double y, double u, d
 // The full symmetric 9-by-9 normal matrix of the sums.
 void normalMatrix(const HomographyNormal &normal, double M[81]);
 
+// The same sums where each residual pair has a weight times the identity (w11 = w22 = w,
+// w12 = 0), as in the reweighted transfer-error fits: then C = w (1, 0, -x, 1, -y, x^2 + y^2),
+// and four sums of n2 n2' give the six.
+struct IsotropicNormal {
+  double sums[4][6];  // of w, w x, w y and w (x^2 + y^2) times n2 n2''s entries
+};
+
+void clearNormal(IsotropicNormal &normal);
+
+inline void addCorrespondence(IsotropicNormal &normal, double x, double y, double u, double v,
+                              double w) {
+  // The products and their order as the general form takes them for this weight, so that
+  // both give the same bits.
+  const double C[4] = {w, w * x, w * y, w * y * y + w * x * x};
+  const double S[6] = {u * u, u * v, u, v * v, v, 1};
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 6; ++b) normal.sums[a][b] += C[a] * S[b];
+}
+
+// The same matrix as the general sums of the same correspondences and weights give.
+void normalMatrix(const IsotropicNormal &normal, double M[81]);
+
 // The Sampson terms of the correspondence p = (x, y, u, v) (normalised, s1 the scale of
 // (x, y), s2 of (u, v)) under the homography n1 ~ H n2 (column-major): the residual pair r,
 // the first two components of n1 x (H n2), and its covariance J J' = [A B; B C] under unit
