@@ -9,6 +9,8 @@
 #include "homographyestimator.h"
 #include "homographymodel.h"
 #include "homographynormalisation.h"
+#include "homographyrows.h"
+#include "randomvalues.h"
 #include "transfererrors.h"
 #include "twoviewscene.h"
 
@@ -207,3 +209,23 @@ TEST(HomographyModel, LocalOptimisationLowersTheCostOfAFourPointModel) {
 }
 
 }  // namespace
+
+// The isotropic sums stand for the general ones with w11 = w22 = w, w12 = 0: the fits that
+// take them must see the same normal matrix, to the bit.
+TEST(HomographyRows, IsotropicSumsGiveTheGeneralNormalMatrix) {
+  std::vector<double> v = uniformValues(5 * 40, 11, 2);
+  HomographyNormal general;
+  IsotropicNormal isotropic;
+  clearNormal(general);
+  clearNormal(isotropic);
+  for (int i = 0; i < 40; ++i) {
+    const double *c = &v[5 * i];
+    double w = std::fabs(c[4]);
+    addCorrespondence(general, c[0], c[1], c[2], c[3], w, 0, w);
+    addCorrespondence(isotropic, c[0], c[1], c[2], c[3], w);
+  }
+  double expected[81], actual[81];
+  normalMatrix(general, expected);
+  normalMatrix(isotropic, actual);
+  for (int k = 0; k < 81; ++k) EXPECT_EQ(actual[k], expected[k]) << "entry " << k;
+}
