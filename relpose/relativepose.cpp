@@ -7,7 +7,8 @@
 
 namespace {
 
-// The rays of correspondence i, false when either is not finite.
+// The two rays of the correspondence at u (x1 y1 w1 x2 y2 w2), false when either is not
+// finite.
 inline bool raysOf(const double *u, const double K1[9], const double K2[9], double a[3],
                    double b[3]) {
   return calibratedRay(u[0], u[1], K1, a) && calibratedRay(u[3], u[4], K2, b);
