@@ -5,7 +5,9 @@
 ## cubsolve must find the same number of roots, each within max_ulps units in the last place
 ## of the other build's (the two glibc libm builds may round pow, acos and cos differently).
 ## fundest's F and homest's H may differ by a relative 1e-9 in Frobenius norm and their
-## inlier sets must be the same. Prints what differs and raises an error when a bound is broken.
+## inlier sets must be the same; relpose's R and t may differ by 1e-12 in any entry (both unit
+## size) and its inFront flags must be the same. Prints what differs and raises an error when
+## a bound is broken.
 function crosscheck_compare (folder)
   max_ulps = 16;
   data = load (fullfile (folder, "crosscheck.bin"));
@@ -37,6 +39,16 @@ function crosscheck_compare (folder)
                                           theirs.inliers)];
   failures = [failures, estimates_differ("homest", "H", ours.H, theirs.H, ours.H_inliers,
                                           theirs.H_inliers)];
+
+  for s = 1:size (theirs.R, 3)
+    change = max ([abs(ours.R(:,:,s)(:) - theirs.R(:,:,s)(:)); abs(ours.t(:,s) - theirs.t(:,s))]);
+    moved = sum (ours.in_front(s,:) != theirs.in_front(s,:));
+    printf ("%-10s scene %d: R and t differ by %.3g, %d of %d flags differ\n", "relpose", s,
+            change, moved, columns (theirs.in_front));
+    if (! (change <= 1e-12) || moved > 0)
+      failures{end + 1} = sprintf ("relpose scene %d", s);
+    endif
+  endfor
 
   if (! isempty (failures))
     error ("crosscheck: %s outside the bounds", strjoin (failures, ", "));

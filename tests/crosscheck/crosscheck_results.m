@@ -3,8 +3,8 @@
 ## Every function of the build on the path applied to the inputs crosscheck_write makes:
 ## the design matrix and the Sampson errors of inputs.U, the pencil coefficients of each
 ## pair, the real roots of each cubic (a column of three, NaN where there is no root) with
-## their number, fundest's F and inliers on each scene, and homest's H and inliers on each
-## plane's views.
+## their number, fundest's F and inliers on each scene, homest's H and inliers on each
+## plane's views, and relpose's R, t and inFront on each pose scene.
 function results = crosscheck_results (inputs)
   results.kronrows = kronrows (inputs.U);
   results.epierr = epierr (inputs.F, inputs.U);
@@ -32,5 +32,14 @@ function results = crosscheck_results (inputs)
   results.H_inliers = false (planes, columns (inputs.plane_U));
   for s = 1:planes
     [results.H(:,:,s), results.H_inliers(s,:)] = homest (inputs.plane_U(:,:,s));
+  endfor
+  poses = size (inputs.pose_U, 3);
+  results.R = zeros (3, 3, poses);
+  results.t = zeros (3, poses);
+  results.in_front = false (poses, columns (inputs.pose_U));
+  for s = 1:poses
+    [results.R(:,:,s), results.t(:,s), results.in_front(s,:)] = ...
+      relpose (inputs.pose_E(:,:,s), inputs.pose_U(:,:,s), inputs.pose_K(:,:,1,s),
+               inputs.pose_K(:,:,2,s));
   endfor
 endfunction

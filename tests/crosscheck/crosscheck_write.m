@@ -5,8 +5,9 @@
 ## the 64-bit build with the 32-bit one). The inputs: N correspondences in pixels and an F
 ## (kronrows, epierr), pairs of 3-by-3 matrices (pencildet), the seven-point cubics those
 ## pairs give and random cubics (cubsolve), scenes with noise and outliers (fundest; in
-## two of them a tail of inliers past the noise), and views of a plane with noise and, in
-## three of them, outliers (homest).
+## two of them a tail of inliers past the noise), views of a plane with noise and, in
+## three of them, outliers (homest), and two views of scenes of known motion with their
+## essential matrices, exact or from noisy points (relpose).
 function crosscheck_write (folder)
   rand ("state", 11);
   randn ("state", 11);
@@ -44,6 +45,7 @@ function crosscheck_write (folder)
     pencils(:,k) = pencildet (A(:,:,k), B(:,:,k));
   endfor
   inputs.cubics = [pencils, randn(4, pairs)];
+  [inputs.pose_E, inputs.pose_U, inputs.pose_K] = pose_scenes (scene_size);
   results = crosscheck_results (inputs);
   mkdir (folder);
   save ("-binary", fullfile (folder, "crosscheck.bin"), "inputs", "results");
@@ -66,4 +68,51 @@ function U = plane_scene (N, noise, outliers)
   U([1 2 4 5],:) += noise * randn (4, N);
   out = rand (1, N) < outliers;
   U([1 2 4 5], out) = [640; 480; 640; 480] .* rand (4, sum (out));
+endfunction
+
+## Views of N points under five motions (forward, sideways, diagonal with two cameras, a
+## baseline of 1e-3, points near infinity among near ones), the calibrations of both views
+## (3-by-3-by-2-by-scenes) and E: exact for the first two, from the points with 0.5 px noise
+## by the linear eight-point method on the calibrated points for the others.
+function [E, U, K] = pose_scenes (N)
+  skew = @(v) [0 -v(3) v(2); v(3) 0 -v(1); -v(2) v(1) 0];
+  K1 = [800 0 320; 0 800 240; 0 0 1];
+  K2 = [1000 1.5 300; 0 950 260; 0 0 1];
+  motions = {[0; 0.05; 0], [0; 0; -1], false;
+             [0; 0; 0], [-1; 0; 0], false;
+             [0.1; -0.2; 0.3], [-1; 0.5; -0.7], true;
+             [0; 0.1; 0], 1e-3 * [-1; 0.2; 0.1], true;
+             [0.05; -0.1; 0.02], [-0.3; 0.1; -1], true};
+  scenes = rows (motions);
+  E = zeros (3, 3, scenes);
+  U = zeros (6, N, scenes);
+  K = zeros (3, 3, 2, scenes);
+  for s = 1:scenes
+    [w, t, noisy] = motions{s, :};
+    R = expm (skew (w));
+    X = [4 * (rand (2, N) - 0.5); 4 + 4 * rand(1, N)];
+    if (s == 5)
+      X(:, 1:2:end) *= 1e8;
+    endif
+    K(:,:,1,s) = K1;
+    K(:,:,2,s) = ifelse_matrix (s == 3, K2, K1);
+    x1 = K(:,:,1,s) * X;
+    x2 = K(:,:,2,s) * (R * X + t);
+    U(:,:,s) = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+    E(:,:,s) = (skew (t) * R)';
+    if (noisy)
+      U([1 2 4 5],:,s) += 0.5 * randn (4, N);
+      x = [K(:,:,1,s) \ [U(1:2,:,s); ones(1, N)]; K(:,:,2,s) \ [U(4:5,:,s); ones(1, N)]];
+      [~, ~, V] = svd (kronrows (x));
+      E(:,:,s) = reshape (V(:,9), 3, 3);
+    endif
+  endfor
+endfunction
+
+function M = ifelse_matrix (condition, yes, no)
+  if (condition)
+    M = yes;
+  else
+    M = no;
+  endif
 endfunction

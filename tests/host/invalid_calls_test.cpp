@@ -25,7 +25,7 @@ struct InvalidCall {
   const char *what;     // the last part of the error identifier
   const char *message;  // a part of the expected message
   std::vector<Option> options = {};
-  int nlhs = 3;  // every slot fundest and homest fill; the others raise their errors alike
+  int nlhs = 3;  // every slot fundest, homest and relpose fill; the others raise theirs alike
 };
 
 void PrintTo(const InvalidCall &c, std::ostream *os) {
@@ -165,6 +165,41 @@ const InvalidCall kInvalidCalls[] = {
      "optionValue",
      "Seed must be a whole number",
      {{"Seed", {1}}, {"Seed", {4294967296.0}}}},
+
+    {"relpose", {}, "arguments", "Three or four arguments are needed"},
+    {"relpose", {kM3x3, kU6x4}, "arguments", "Three or four arguments are needed"},
+    {"relpose", {kM3x3, kU6x4, kM3x3, kM3x3, kM3x3}, "arguments", "Three or four arguments"},
+    {"relpose", {kM3x3, kU6x4, kM3x3}, "outputs", "At most three outputs", {}, 4},
+    {"relpose", {{standinSingle, 3, 3}, kU6x4, kM3x3}, "class", "E must be a real full double"},
+    {"relpose", {{standinLogical, 3, 3}, kU6x4, kM3x3}, "class", "E must be a real full double"},
+    {"relpose", {{standinCell, 3, 3}, kU6x4, kM3x3}, "class", "E must be a real full double"},
+    {"relpose",
+     {{standinDouble, 3, 3, false, true}, kU6x4, kM3x3},
+     "class",
+     "E must be a real full double"},
+    {"relpose",
+     {{standinDouble, 3, 3, true}, kU6x4, kM3x3},
+     "class",
+     "E must be a real full double"},
+    {"relpose", {{standinDouble, 1, 9}, kU6x4, kM3x3}, "size", "E must be 3-by-3"},
+    {"relpose", {{standinDouble, 3, 4}, kU6x4, kM3x3}, "size", "E must be 3-by-3"},
+    {"relpose", {{standinDouble, 0, 0}, kU6x4, kM3x3}, "size", "E must be 3-by-3"},
+    {"relpose", {kM3x3, {standinSingle, 6, 4}, kM3x3}, "class", "U must be a full double"},
+    {"relpose", {kM3x3, {standinDouble, 5, 4}, kM3x3}, "rows", "U must have 6 rows"},
+    {"relpose", {kM3x3, {standinDouble, 6, 0}, kM3x3}, "tooFew", "At least 1 correspondence"},
+    {"relpose", {kM3x3, kU6x4, {standinInt32, 3, 3}}, "class", "K must be a real full double"},
+    {"relpose",
+     {kM3x3, kU6x4, {standinDouble, 3, 3, true}},
+     "class",
+     "K must be a real full double"},
+    {"relpose", {kM3x3, kU6x4, {standinDouble, 2, 3}}, "size", "K must be 3-by-3"},
+    {"relpose", {kM3x3, kU6x4, {standinDouble, 9, 1}, kM3x3}, "size", "K1 must be 3-by-3"},
+    {"relpose",
+     {kM3x3, kU6x4, kM3x3, {standinDouble, 3, 3, false, true}},
+     "class",
+     "K2 must be a real full double"},
+    {"relpose", {kM3x3, kU6x4, kM3x3, {standinChar, 3, 3}}, "class", "K2 must be a real full"},
+    {"relpose", {kM3x3, kU6x4, kM3x3, {standinDouble, 3, 2}}, "size", "K2 must be 3-by-3"},
 };
 
 class InvalidCalls : public ::testing::TestWithParam<InvalidCall> {};

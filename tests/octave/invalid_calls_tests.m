@@ -1,4 +1,4 @@
-## Every invalid call of the six functions, one row each: the function, its arguments, a
+## Every invalid call of the seven functions, one row each: the function, its arguments, a
 ## pattern its message must match, and the <what> of its error identifier. A message starts
 ## with the function's name (the host's prefix). Every build but the glnx86 form raises its
 ## errors with the identifier epipolar:<function>:<what>; the glnx86 form's host has only
@@ -34,7 +34,7 @@
 
 %!function ok = still_works (fn, U, F, P, H)
 %!  ## A valid call of fn gives its known result; fundest(U) gives F and homest(P) H, their
-%!  ## results before.
+%!  ## results before; relpose of a sideways motion its pose.
 %!  switch (fn)
 %!    case "kronrows"
 %!      ok = isequal (kronrows ((1:6)'), [4 8 12 5 10 15 6 12 18]);
@@ -48,6 +48,10 @@
 %!      ok = isequal (fundest (U), F);
 %!    case "homest"
 %!      ok = isequal (homest (P), H);
+%!    case "relpose"
+%!      E = [0 0 0; 0 0 -1; 0 1 0];          # (skew([-1; 0; 0]) * eye(3))'
+%!      [R, t, inFront] = relpose (E, [320; 240; 1; 160; 240; 1], [800 0 320; 0 800 240; 0 0 1]);
+%!      ok = norm (R - eye (3)) < 1e-12 && norm (t - [-1; 0; 0]) < 1e-12 && isequal (inFront, true);
 %!  endswitch
 %!endfunction
 
@@ -67,6 +71,8 @@
 %! P([1 2 4 5], :) += 0.3 * randn (4, 60);
 %! H = homest (P);
 %! three_finite = P(:, 1:10); three_finite(4, 4:10) = NaN;
+%! ## relpose's arguments: an essential matrix, correspondences and a calibration.
+%! E = [0 0 0; 0 0 -1; 0 1 0]; V = U(:, 1:10); K = [800 0 320; 0 800 240; 0 0 1];
 %! cases = {
 %!   "kronrows",  {},                          "One argument is needed",             "arguments";
 %!   "kronrows",  {single(ones (6, 2))},       "U must be a full double matrix",     "class";
@@ -207,7 +213,44 @@
 %!   "fundest",   {U, "Seed", [1 2]},          "Seed must be a whole number",        "optionValue";
 %!   "fundest",   {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 8 inliers",    "noModel";
 %!   "fundest",   {collinear},                 "No model has 8 inliers",             "noModel";
-%!   "fundest",   {U, "Threshold", 1e-9},      "No model has 8 inliers",             "noModel"};
+%!   "fundest",   {U, "Threshold", 1e-9},      "No model has 8 inliers",             "noModel";
+%!
+%!   "relpose",   {},                          "Three or four arguments are needed", "arguments";
+%!   "relpose",   {E, V},                      "Three or four arguments are needed", "arguments";
+%!   "relpose",   {E, V, K, K, K},             "Three or four arguments are needed", "arguments";
+%!   "relpose",   {E, V, K},                   "At most three outputs",              "outputs";
+%!   "relpose",   {single(E), V, K},           "E must be a real full double matrix", "class";
+%!   "relpose",   {E > 0, V, K},               "E must be a real full double matrix", "class";
+%!   "relpose",   {int32(E), V, K},            "E must be a real full double matrix", "class";
+%!   "relpose",   {num2cell(E), V, K},         "E must be a real full double matrix", "class";
+%!   "relpose",   {sparse(E), V, K},           "E must be a real full double matrix", "class";
+%!   "relpose",   {complex(E), V, K},          "E must be a real full double matrix", "class";
+%!   "relpose",   {E(:), V, K},                "E must be 3-by-3",                   "size";
+%!   "relpose",   {[E, E], V, K},              "E must be 3-by-3",                   "size";
+%!   "relpose",   {cat(3, E, E), V, K},        "E must be 3-by-3",                   "size";
+%!   "relpose",   {zeros(3), V, K},            "E must be finite and not all zero",  "value";
+%!   "relpose",   {E + [0 NaN 0; 0 0 0; 0 0 0], V, K}, "E must be finite and not all zero", "value";
+%!   "relpose",   {E - [0 0 0; 0 0 Inf; 0 0 0], V, K}, "E must be finite and not all zero", "value";
+%!   "relpose",   {E, single(V), K},           "U must be a full double matrix",     "class";
+%!   "relpose",   {E, V > 0, K},               "U must be a full double matrix",     "class";
+%!   "relpose",   {E, V(1:5, :), K},           "U must have 6 rows",                 "rows";
+%!   "relpose",   {E, [V; V(1, :)], K},        "U must have 6 rows",                 "rows";
+%!   "relpose",   {E, zeros(6, 0), K},         "At least 1 correspondence is needed, got 0\\.", "tooFew";
+%!   "relpose",   {E, V, single(K)},           "K must be a real full double matrix", "class";
+%!   "relpose",   {E, V, complex(K)},          "K must be a real full double matrix", "class";
+%!   "relpose",   {E, V, K(1:2, :)},           "K must be 3-by-3",                   "size";
+%!   "relpose",   {E, V, [K; 0 0 1]},          "K must be 3-by-3",                   "size";
+%!   "relpose",   {E, V, K', K},               "K1 must be a finite upper triangular", "value";
+%!   "relpose",   {E, V, K, K + tril(ones (3), -1)}, "K2 must be a finite upper triangular", "value";
+%!   "relpose",   {E, V, K, [K(1:2, :); 0 1e-300 1]}, "K2 must be a finite upper triangular", "value";
+%!   "relpose",   {E, V, 2 * K},               "K\\(3,3\\) = 1",                   "value";
+%!   "relpose",   {E, V, K, K + [0 0 0; 0 0 0; 0 0 eps]}, "K2\\(3,3\\) = 1",         "value";
+%!   "relpose",   {E, V, diag([0 800 1])},     "K\\(1,1\\) and K\\(2,2\\) nonzero",   "value";
+%!   "relpose",   {E, V, K, diag([800 0 1])},  "K2\\(1,1\\) and K2\\(2,2\\) nonzero", "value";
+%!   "relpose",   {E, V, K + [0 NaN 0; 0 0 0; 0 0 0]}, "K must be a finite upper triangular", "value";
+%!   "relpose",   {E, V, sparse(K), K},        "K1 must be a real full double matrix", "class";
+%!   "relpose",   {E, V, K, num2cell(K)},      "K2 must be a real full double matrix", "class";
+%!   "relpose",   {E, V, K, K(:, 1:2)},        "K2 must be 3-by-3",                  "size"};
 %! with_ids = identifiers_expected ();
 %! failures = {};
 %! for k = 1:rows (cases)

@@ -1,0 +1,76 @@
+// [R, t, inFront] = relpose(E, U, K1, K2) or relpose(E, U, K): the relative pose of two
+// calibrated cameras from their essential matrix E and the correspondences U.
+#include <stddef.h>
+#include <stdio.h>
+
+#include "gateway.h"
+#include "mexapi.h"
+#include "relativepose.h"
+
+namespace {
+
+// A real full double 3-by-3 matrix called `name`; its data is not read.
+void requireReal3x3(const mxArray *array, const char *name) {
+  char message[96];
+  if (!mxIsDouble(array) || mxIsSparse(array) || mxIsComplex(array)) {
+    snprintf(message, sizeof message, "%s must be a real full double matrix.", name);
+    raiseError("class", message);
+  }
+  if (mxGetM(array) != 3 || mxGetN(array) != 3) {
+    snprintf(message, sizeof message, "%s must be 3-by-3.", name);
+    raiseError("size", message);
+  }
+}
+
+void requireCalibration(const double *K, const char *name) {
+  if (isCalibration(K)) return;
+  char message[192];
+  snprintf(message, sizeof message,
+           "%s must be a finite upper triangular calibration matrix: zeros below the "
+           "diagonal, %s(3,3) = 1, %s(1,1) and %s(2,2) nonzero.",
+           name, name, name, name);
+  raiseError("value", message);
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  if (nlhs > 3) raiseError("outputs", "At most three outputs: R, t and inFront.");
+  if (nrhs < 3 || nrhs > 4)
+    raiseError("arguments",
+               "Three or four arguments are needed: E, U and K (one camera for both views), "
+               "or E, U, K1 and K2.");
+  const bool shared = nrhs == 3;
+  requireReal3x3(prhs[0], "E");
+  requireCorrespondences(prhs[1]);
+  requireReal3x3(prhs[2], shared ? "K" : "K1");
+  if (!shared) requireReal3x3(prhs[3], "K2");
+  mwSize N = static_cast<mwSize>(mxGetN(prhs[1]));
+  if (N < 1) raiseError("tooFew", "At least 1 correspondence is needed, got 0.");
+
+  // E and the calibrations are real: realParts reads them in place, with nothing to give back.
+  const double *E = realParts(prhs[0]);
+  const double *K1 = realParts(prhs[2]);
+  const double *K2 = shared ? K1 : realParts(prhs[3]);
+  if (!isUsableEssential(E)) raiseError("value", "E must be finite and not all zero.");
+  requireCalibration(K1, shared ? "K" : "K1");
+  if (!shared) requireCalibration(K2, "K2");
+
+  // Each result goes straight into its slot, where the host owns it should a later creation
+  // fail; U's real parts are taken after the last creation, so that none is left behind.
+  plhs[0] = createResult(3, 3);
+  if (nlhs >= 2) plhs[1] = createResult(3, 1);
+  mxLogical *flags = nullptr;
+  if (nlhs >= 3) {
+    plhs[2] = requireCreated(mxCreateLogicalMatrix(1, N));
+    flags = mxGetLogicals(plhs[2]);
+  }
+  const double *U = realParts(prhs[1]);
+  double R[9], t[3];
+  relativePose(E, U, static_cast<ptrdiff_t>(N), K1, K2, R, t, flags);
+  releaseRealParts(prhs[1], U);
+  double *out = mxGetPr(plhs[0]);
+  for (int k = 0; k < 9; ++k) out[k] = R[k];
+  if (nlhs >= 2)
+    for (int r = 0; r < 3; ++r) mxGetPr(plhs[1])[r] = t[r];
+}
