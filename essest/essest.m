@@ -1,0 +1,1 @@
+%ESSEST  Robust estimate of the essential matrix of two calibrated views.
