@@ -19,10 +19,11 @@ const char *const kReportFields[] = {"samples",   "models",       "local_optimis
                                      "duplicates"};
 const int kFields = 7;  // all doubles
 
-// A calibration argument: a real full double 3-by-3 matrix, finite, upper triangular (exact
-// zeros below the diagonal), K(3,3) exactly 1, nonzero focal entries K(1,1) and K(2,2).
-void requireCalibration(const mxArray *K, const char *name) {
-  char message[160];
+// A calibration argument's class and shape: a real full double 3-by-3 matrix. Its values
+// are judged by requireCalibrationValues, after the options, so that no error of the
+// arguments before them reads a matrix's data.
+void requireCalibrationShape(const mxArray *K, const char *name) {
+  char message[128];
   if (!mxIsDouble(K) || mxIsSparse(K) || mxIsComplex(K)) {
     snprintf(message, sizeof message, "%s must be a real full double 3-by-3 matrix.", name);
     raiseError("class", message);
@@ -31,7 +32,14 @@ void requireCalibration(const mxArray *K, const char *name) {
     snprintf(message, sizeof message, "%s must be 3-by-3, a camera's calibration matrix.", name);
     raiseError("size", message);
   }
-  const double *k = mxGetPr(K);
+}
+
+// Its values: finite, upper triangular (exact zeros below the diagonal), K(3,3) exactly 1,
+// nonzero focal entries K(1,1) and K(2,2). The matrix copied into k.
+void requireCalibrationValues(const mxArray *K, const char *name, double k[9]) {
+  const double *data = mxGetPr(K);
+  for (int e = 0; e < 9; ++e) k[e] = data[e];
+  char message[128];
   for (int e = 0; e < 9; ++e)
     if (!isfinite(k[e])) {
       snprintf(message, sizeof message, "%s must be finite.", name);
@@ -81,13 +89,16 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   requireCorrespondences(prhs[0]);
   // A third argument that is text begins the options: both views share K1.
   const bool shared = nrhs < 3 || mxIsChar(prhs[2]);
-  requireCalibration(prhs[1], shared ? "K" : "K1");
-  if (!shared) requireCalibration(prhs[2], "K2");
+  const char *name1 = shared ? "K" : "K1";
+  requireCalibrationShape(prhs[1], name1);
+  if (!shared) requireCalibrationShape(prhs[2], "K2");
   EstimatorOptions options = parseOptions(nrhs, prhs, shared ? 2 : 3);
-  double K1[9], K2[9];
-  const double *k1 = mxGetPr(prhs[1]), *k2 = mxGetPr(prhs[shared ? 1 : 2]);
-  for (int e = 0; e < 9; ++e) K1[e] = k1[e], K2[e] = k2[e];
   const int kLeast = 5;
+  if (mxGetN(prhs[0]) < static_cast<mwSize>(kLeast))
+    beginEstimate(prhs[0], kLeast, 0);  // raises the error of too few correspondences
+  double K1[9], K2[9];
+  requireCalibrationValues(prhs[1], name1, K1);
+  requireCalibrationValues(prhs[shared ? 1 : 2], shared ? name1 : "K2", K2);
   EstimatorCall call =
       beginEstimate(prhs[0], kLeast, essentialScratchSize(static_cast<ptrdiff_t>(mxGetN(prhs[0]))));
   double E[9];
