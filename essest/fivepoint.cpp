@@ -234,8 +234,18 @@ int fivePointEssential(const double x1[5][2], const double x2[5][2],
     for (int c = 0; c < 3; ++c)
       for (int r = 0; r < 3; ++r) A[k][r + 3 * c] = a[r] * b[c];
   }
-  double basis[4][9];
-  if (!nullSpace(A, basis)) return 0;
+  double free[4][9], basis[4][9];
+  if (!nullSpace(A, free)) return 0;
+  // E = x X + y Y + z Z + W misses the solutions with no part along W. The elimination's
+  // directions follow the coordinate axes, as the solutions of motions along an axis do (E
+  // with a zero column): a fixed reflection, v = (1, -2, 3, 5), mixes all four into each.
+  const double v[4] = {1, -2, 3, 5}, scale = 2.0 / 39;
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 9; ++k) {
+      double sum = 0;
+      for (int j = 0; j < 4; ++j) sum += ((i == j) - scale * v[i] * v[j]) * free[j][k];
+      basis[i][k] = sum;
+    }
   double rows[10][20];
   cubicConstraints(basis, rows);
   if (!eliminateCubics(rows)) return 0;
