@@ -141,6 +141,13 @@
 %! [~, k] = max (abs (E(:)));
 %! assert (E(k) > 0);
 %! assert (norm (E - E_true, "fro") < 1e-9);
+%! ## The sign rule whatever sign the search ends with: other seeds, other paths.
+%! for seed = 1:8
+%!   E = essest (U, K, "Seed", seed);
+%!   [~, k] = max (abs (E(:)));
+%!   assert (E(k) > 0 && norm (E - E_true, "fro") < 1e-9);
+%! endfor
+%! [E, inliers, report] = essest (U, K);
 %! assert (islogical (inliers) && isequal (inliers, true (1, columns (U))));
 %! assert (report.inliers, columns (U));
 %! assert (report.median_error < 1e-6);

@@ -197,26 +197,28 @@ EssentialStatus estimate(const TwoViewScene &s, int N, double E[9],
 }
 
 TEST(EssentialEstimator, RecoversTheExactEssentialMatrix) {
-  TwoViewScene s = makeScene({100, 0, 0, 0, 3});
-  double E[9], truth[9];
-  trueEssential(s, truth);
-  std::vector<unsigned char> inliers;
-  EssentialReport report;
-  ASSERT_EQ(estimate(s, 100, E, inliers, report), kEssentialFound);
-  EXPECT_LT(distanceUpToSign(E, truth), 1e-10);
-  EXPECT_EQ(report.inliers, 100);
-  // The sign rule, the norm and the two equal singular values: E E' has trace 1 and
-  // (E E')^2 = E E' / 2.
-  int largest = 0;
-  for (int k = 1; k < 9; ++k)
-    if (std::fabs(E[k]) > std::fabs(E[largest])) largest = k;
-  EXPECT_GT(E[largest], 0);
-  double Et[9], EEt[9], square[9];
-  transpose(E, Et);
-  multiply(E, Et, EEt);
-  multiply(EEt, EEt, square);
-  EXPECT_NEAR(EEt[0] + EEt[4] + EEt[8], 1, 1e-14);
-  for (int k = 0; k < 9; ++k) EXPECT_NEAR(square[k], EEt[k] / 2, 1e-14);
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    TwoViewScene s = makeScene({100, 0, 0, 0, seed});
+    double E[9], truth[9];
+    trueEssential(s, truth);
+    std::vector<unsigned char> inliers;
+    EssentialReport report;
+    ASSERT_EQ(estimate(s, 100, E, inliers, report), kEssentialFound);
+    EXPECT_LT(distanceUpToSign(E, truth), 1e-10);
+    EXPECT_EQ(report.inliers, 100);
+    // The sign rule, the norm and the two equal singular values: E E' has trace 1 and
+    // (E E')^2 = E E' / 2.
+    int largest = 0;
+    for (int k = 1; k < 9; ++k)
+      if (std::fabs(E[k]) > std::fabs(E[largest])) largest = k;
+    EXPECT_GT(E[largest], 0) << "seed " << seed;
+    double Et[9], EEt[9], square[9];
+    transpose(E, Et);
+    multiply(E, Et, EEt);
+    multiply(EEt, EEt, square);
+    EXPECT_NEAR(EEt[0] + EEt[4] + EEt[8], 1, 1e-14);
+    for (int k = 0; k < 9; ++k) EXPECT_NEAR(square[k], EEt[k] / 2, 1e-14);
+  }
 }
 
 TEST(EssentialEstimator, SeparatesOutliersAndStaysNearTheTruth) {
