@@ -47,6 +47,10 @@
 %!  endfor
 %!endfunction
 
+%!function S = skew (v)
+%!  S = [0 -v(3) v(2); v(3) 0 -v(1); -v(2) v(1) 0];
+%!endfunction
+
 %!function [angle_R, angle_t] = pose_errors (R, t, R_true, t_true)
 %!  ## Degrees: the rotation between R and R_true, the angle between t and t_true.
 %!  angle_R = acosd (min (1, (trace (R' * R_true) - 1) / 2));
@@ -97,11 +101,25 @@
 %! endfor
 
 %!test
-%! ## The final fit: on the inliers, the Sampson errors of E sum to no more than those of the
-%! ## true E (both judged on the same correspondences).
-%! [U, truth, R_true, t_true, K1, K2] = calibrated_scene (500, 21, [1 0.2 0.3], 0.5, 0.3);
+%! ## The final fit: over the inliers (more than one local optimisation reads), no small
+%! ## turn of E's rotation or of its translation direction lowers the sum of their Sampson
+%! ## errors, and that sum is no more than the true E's.
+%! [U, truth, R_true, t_true, K1, K2] = calibrated_scene (2000, 21, [1 0.2 0.3], 0.5, 0.3);
 %! [E, inliers] = essest (U, K1, K2);
-%! tx = [0 -t_true(3) t_true(2); t_true(3) 0 -t_true(1); -t_true(2) t_true(1) 0];
-%! E_true = (tx * R_true)';
+%! V = U(:, inliers);
 %! F = @(E) inv (K1)' * E * inv (K2);
-%! assert (sum (epierr (F (E), U(:, inliers))) <= sum (epierr (F (E_true), U(:, inliers))));
+%! cost = @(R, t) sum (epierr (F ((skew (t) * R)'), V));
+%! [R, t] = pose_of (E, K1, K2, V);
+%! c = cost (R, t);
+%! assert (c, sum (epierr (F (E), V)), 1e-9 * c);
+%! assert (c <= cost (R_true, t_true));
+%! [b1, b2] = deal (null (t')(:, 1), null (t')(:, 2));
+%! for step = [1e-4, -1e-4]
+%!   for k = 1:3
+%!     w = zeros (3, 1); w(k) = step;
+%!     assert (cost (R * expm (skew (w)), t) > c);
+%!   endfor
+%!   for b = [b1, b2]
+%!     assert (cost (R, (t + step * b) / norm (t + step * b)) > c);
+%!   endfor
+%! endfor
