@@ -185,42 +185,46 @@ void reduceToHessenberg(double H[10][10]) {
   }
 }
 
-// The null vector of M - t I, by Gauss-Jordan elimination with full pivoting of nine
-// pivots; false when the matrix has rank below 9.
-bool eigenvector(const double M[10][10], double t, double v[10]) {
-  double A[10][10];
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 10; ++c) A[r][c] = M[r][c] - (r == c ? t : 0);
-  int column[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  for (int k = 0; k < 9; ++k) {
-    int pr = k, pc = k;
-    double largest = 0;
-    for (int r = k; r < 10; ++r)
-      for (int c = k; c < 10; ++c)
-        if (fabs(A[r][column[c]]) > largest) largest = fabs(A[r][column[c]]), pr = r, pc = c;
-    if (!(largest > 0)) return false;
-    if (pr != k)
-      for (int c = 0; c < 10; ++c) {
-        double s = A[k][c];
-        A[k][c] = A[pr][c];
-        A[pr][c] = s;
-      }
-    int s = column[k];
-    column[k] = column[pc];
-    column[pc] = s;
-    const int p = column[k];
-    const double inverse = 1 / A[k][p];
-    for (int c = 0; c < 10; ++c) A[k][c] *= inverse;
-    for (int r = 0; r < 10; ++r) {
-      if (r == k || A[r][p] == 0) continue;
-      const double f = A[r][p];
-      for (int c = 0; c < 10; ++c) A[r][c] -= f * A[k][c];
+// y and z of the solution whose x is the eigenvalue t of M: at it, M b = t b for
+// b = (t^2, t y, t z, y^2, yz, z^2, t, y, z, 1), of which the first six rows are linear in
+// (y, z, y^2, yz, z^2) taken as five unknowns. Gaussian elimination with partial pivoting
+// of those six equations, the one left over unused; false when they have rank below five.
+bool solutionAt(const double M[10][10], double t, double &y, double &z) {
+  double A[6][6];  // five unknowns and the right-hand side
+  for (int j = 0; j < 6; ++j) {
+    const double *m = M[j];
+    A[j][0] = t * m[1] + m[7] - (j == 1 ? t * t : 0);
+    A[j][1] = t * m[2] + m[8] - (j == 2 ? t * t : 0);
+    A[j][2] = m[3] - (j == 3 ? t : 0);
+    A[j][3] = m[4] - (j == 4 ? t : 0);
+    A[j][4] = m[5] - (j == 5 ? t : 0);
+    A[j][5] = -(t * t * m[0] + t * m[6] + m[9]) + (j == 0 ? t * t * t : 0);
+  }
+  int order[6] = {0, 1, 2, 3, 4, 5};
+  for (int k = 0; k < 5; ++k) {
+    int pivot = k;
+    for (int r = k + 1; r < 6; ++r)
+      if (fabs(A[order[r]][k]) > fabs(A[order[pivot]][k])) pivot = r;
+    int swap = order[k];
+    order[k] = order[pivot];
+    order[pivot] = swap;
+    const double *p = A[order[k]];
+    if (!(fabs(p[k]) > 0)) return false;
+    for (int r = k + 1; r < 6; ++r) {
+      double *q = A[order[r]];
+      const double f = q[k] / p[k];
+      for (int c = k + 1; c < 6; ++c) q[c] -= f * p[c];
     }
   }
-  const int free = column[9];
-  v[free] = 1;
-  for (int k = 0; k < 9; ++k) v[column[k]] = -A[k][free];
-  return true;
+  double u[5];
+  for (int k = 4; k >= 0; --k) {
+    const double *p = A[order[k]];
+    double sum = p[5];
+    for (int c = k + 1; c < 5; ++c) sum -= p[c] * u[c];
+    u[k] = sum / p[k];
+  }
+  y = u[0], z = u[1];
+  return isfinite(y) && isfinite(z);
 }
 
 }  // namespace
@@ -281,9 +285,9 @@ int fivePointEssential(const double x1[5][2], const double x2[5][2],
 
   int count = 0;
   for (int s = 0; s < real; ++s) {
-    double b[10];
-    if (!eigenvector(M, roots[s], b) || !(b[9] != 0)) continue;  // none, or at infinity
-    const double x = roots[s], y = b[7] / b[9], z = b[8] / b[9];
+    const double x = roots[s];
+    double y, z;
+    if (!solutionAt(M, x, y, z)) continue;
     double *out = E[count];
     double norm = 0;
     for (int k = 0; k < 9; ++k) {
