@@ -1,6 +1,6 @@
 // The robust estimators' options as their oracles read them, from the documented rules: the
-// arguments from prhs[1] on come in pairs of a known name (any case, no NUL in it) and a full
-// double scalar that fits it.
+// arguments from prhs[first] on (1 unless told) come in pairs of a known name (any case, no NUL in
+// it) and a full double scalar that fits it.
 #ifndef FUZZ_OPTIONSORACLE_H
 #define FUZZ_OPTIONSORACLE_H
 
@@ -21,10 +21,11 @@ inline std::vector<std::string> estimatorOptionNames() {
 }
 
 // The defaults, then each pair; false when a pair breaks a rule.
-inline bool readEstimatorOptions(int nrhs, const mxArray *prhs[], EstimatorOptions &o) {
+inline bool readEstimatorOptions(int nrhs, const mxArray *prhs[], EstimatorOptions &o,
+                                 int first = 1) {
   o = EstimatorOptions{1.5, 0.99, 10000, 0};
-  if ((nrhs - 1) % 2) return false;
-  for (int k = 1; k < nrhs; k += 2) {
+  if ((nrhs - first) % 2) return false;
+  for (int k = first; k < nrhs; k += 2) {
     char name[32];
     if (!mxIsChar(prhs[k]) || mxGetString(prhs[k], name, sizeof name)) return false;
     if (strlen(name) != static_cast<size_t>(elementCount(prhs[k]))) return false;  // a NUL in it

@@ -4,10 +4,10 @@
 ## another build, on the same inputs. kronrows, pencildet and epierr must give the same bits.
 ## cubsolve must find the same number of roots, each within max_ulps units in the last place
 ## of the other build's (the two glibc libm builds may round pow, acos and cos differently).
-## fundest's F and homest's H may differ by a relative 1e-9 in Frobenius norm and their
-## inlier sets must be the same; relpose's R and t may differ by 1e-12 in any entry (both unit
-## size) and its inFront flags must be the same. Prints what differs and raises an error when
-## a bound is broken.
+## fundest's F, essest's E and homest's H may differ by a relative 1e-9 in Frobenius norm and
+## their inlier sets must be the same; relpose's R and t may differ by 1e-12 in any entry
+## (both unit size) and its inFront flags must be the same. Prints what differs and raises an
+## error when a bound is broken.
 function crosscheck_compare (folder)
   max_ulps = 16;
   data = load (fullfile (folder, "crosscheck.bin"));
@@ -37,6 +37,8 @@ function crosscheck_compare (folder)
 
   failures = [failures, estimates_differ("fundest", "F", ours.F, theirs.F, ours.inliers,
                                           theirs.inliers)];
+  failures = [failures, estimates_differ("essest", "E", ours.E, theirs.E, ours.E_inliers,
+                                          theirs.E_inliers)];
   failures = [failures, estimates_differ("homest", "H", ours.H, theirs.H, ours.H_inliers,
                                           theirs.H_inliers)];
 

@@ -3,8 +3,9 @@
 ## Every function of the build on the path applied to the inputs crosscheck_write makes:
 ## the design matrix and the Sampson errors of inputs.U, the pencil coefficients of each
 ## pair, the real roots of each cubic (a column of three, NaN where there is no root) with
-## their number, fundest's F and inliers on each scene, homest's H and inliers on each
-## plane's views, and relpose's R, t and inFront on each pose scene.
+## their number, fundest's F and essest's E (with the scenes' camera) and their inliers on
+## each scene, homest's H and inliers on each plane's views, and relpose's R, t and inFront
+## on each pose scene.
 function results = crosscheck_results (inputs)
   results.kronrows = kronrows (inputs.U);
   results.epierr = epierr (inputs.F, inputs.U);
@@ -26,6 +27,11 @@ function results = crosscheck_results (inputs)
   results.inliers = false (scenes, columns (inputs.scene_U));
   for s = 1:scenes
     [results.F(:,:,s), results.inliers(s,:)] = fundest (inputs.scene_U(:,:,s));
+  endfor
+  results.E = zeros (3, 3, scenes);
+  results.E_inliers = false (scenes, columns (inputs.scene_U));
+  for s = 1:scenes
+    [results.E(:,:,s), results.E_inliers(s,:)] = essest (inputs.scene_U(:,:,s), inputs.K);
   endfor
   planes = size (inputs.plane_U, 3);
   results.H = zeros (3, 3, planes);

@@ -5,9 +5,10 @@
 ## the 64-bit build with the 32-bit one). The inputs: N correspondences in pixels and an F
 ## (kronrows, epierr), pairs of 3-by-3 matrices (pencildet), the seven-point cubics those
 ## pairs give and random cubics (cubsolve), scenes with noise and outliers (fundest; in
-## two of them a tail of inliers past the noise), views of a plane with noise and, in
-## three of them, outliers (homest), and two views of scenes of known motion with their
-## essential matrices, exact or from noisy points (relpose).
+## two of them a tail of inliers past the noise; essest on the same scenes with their
+## camera), views of a plane with noise and, in three of them, outliers (homest), and two
+## views of scenes of known motion with their essential matrices, exact or from noisy points
+## (relpose).
 function crosscheck_write (folder)
   rand ("state", 11);
   randn ("state", 11);
@@ -39,7 +40,7 @@ function crosscheck_write (folder)
   endfor
 
   inputs = struct ("U", U, "F", F, "A", A, "B", B, "cubics", [], "scene_U", scene_U,
-                   "plane_U", plane_U);
+                   "plane_U", plane_U, "K", [800 0 320; 0 800 240; 0 0 1]);
   pencils = zeros (4, pairs);
   for k = 1:pairs
     pencils(:,k) = pencildet (A(:,:,k), B(:,:,k));

@@ -32,9 +32,9 @@
 %!  endif
 %!endfunction
 
-%!function ok = still_works (fn, U, F, P, H)
-%!  ## A valid call of fn gives its known result; fundest(U) gives F and homest(P) H, their
-%!  ## results before; relpose of a sideways motion its pose.
+%!function ok = still_works (fn, U, F, P, H, K, EK)
+%!  ## A valid call of fn gives its known result; fundest(U) gives F, homest(P) H and
+%!  ## essest(U, K) EK, their results before; relpose of a sideways motion its pose.
 %!  switch (fn)
 %!    case "kronrows"
 %!      ok = isequal (kronrows ((1:6)'), [4 8 12 5 10 15 6 12 18]);
@@ -48,6 +48,8 @@
 %!      ok = isequal (fundest (U), F);
 %!    case "homest"
 %!      ok = isequal (homest (P), H);
+%!    case "essest"
+%!      ok = isequal (essest (U, K), EK);
 %!    case "relpose"
 %!      E = [0 0 0; 0 0 -1; 0 1 0];          # (skew([-1; 0; 0]) * eye(3))'
 %!      [R, t, inFront] = relpose (E, [320; 240; 1; 160; 240; 1], [800 0 320; 0 800 240; 0 0 1]);
@@ -71,8 +73,12 @@
 %! P([1 2 4 5], :) += 0.3 * randn (4, 60);
 %! H = homest (P);
 %! three_finite = P(:, 1:10); three_finite(4, 4:10) = NaN;
-%! ## relpose's arguments: an essential matrix, correspondences and a calibration.
-%! E = [0 0 0; 0 0 -1; 0 1 0]; V = U(:, 1:10); K = [800 0 320; 0 800 240; 0 0 1];
+%! ## essest's and relpose's arguments: a calibration, essest's E of U, relpose's essential
+%! ## matrix of a sideways motion and correspondences.
+%! K = [800 0 320; 0 800 240; 0 0 1];
+%! EK = essest (U, K);
+%! four_finite = U(:, 1:10); four_finite(2, 5:10) = NaN;
+%! E = [0 0 0; 0 0 -1; 0 1 0]; V = U(:, 1:10);
 %! cases = {
 %!   "kronrows",  {},                          "One argument is needed",             "arguments";
 %!   "kronrows",  {single(ones (6, 2))},       "U must be a full double matrix",     "class";
@@ -161,6 +167,49 @@
 %!   "homest",    {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 5 inliers",     "noModel";
 %!   "homest",    {collinear},                 "No model has 5 inliers",             "noModel";
 %!   "homest",    {P, "Threshold", 1e-9},      "No model has 5 inliers",             "noModel";
+%!
+%!   "essest",    {},                          "At least two arguments are needed",  "arguments";
+%!   "essest",    {U},                         "At least two arguments are needed",  "arguments";
+%!   "essest",    {U, K},                      "At most three outputs",              "outputs";
+%!   "essest",    {single(U), K},              "U must be a full double matrix",     "class";
+%!   "essest",    {sparse(U), K},              "U must be a full double matrix",     "class";
+%!   "essest",    {U(1:5, :), K},              "U must have 6 rows",                 "rows";
+%!   "essest",    {U, single(K)},              "K must be a real full double 3-by-3 matrix", "class";
+%!   "essest",    {U, int32(K)},               "K must be a real full double 3-by-3 matrix", "class";
+%!   "essest",    {U, K > 0},                  "K must be a real full double 3-by-3 matrix", "class";
+%!   "essest",    {U, sparse(K)},              "K must be a real full double 3-by-3 matrix", "class";
+%!   "essest",    {U, complex(K)},             "K must be a real full double 3-by-3 matrix", "class";
+%!   "essest",    {U, num2cell(K)},            "K must be a real full double 3-by-3 matrix", "class";
+%!   "essest",    {U, K, {K}},                 "K2 must be a real full double 3-by-3 matrix", "class";
+%!   "essest",    {U, K, single(K)},           "K2 must be a real full double 3-by-3 matrix", "class";
+%!   "essest",    {U, K(1:2, :)},              "K must be 3-by-3",                   "size";
+%!   "essest",    {U, K(:)},                   "K must be 3-by-3",                   "size";
+%!   "essest",    {U, [], K},                  "K1 must be 3-by-3",                  "size";
+%!   "essest",    {U, K, eye(4)},              "K2 must be 3-by-3",                  "size";
+%!   "essest",    {U, [800 0 320; 0.5 800 240; 0 0 1]}, "K must be upper triangular", "calibration";
+%!   "essest",    {U, K, [800 0 320; 0 800 240; 1 0 1]}, "K2 must be upper triangular", "calibration";
+%!   "essest",    {U, [800 0 320; 0 800 240; 0 1e-300 1], K}, "K1 must be upper triangular", "calibration";
+%!   "essest",    {U, 2 * K},                  "K\\(3,3\\) must be exactly 1",      "calibration";
+%!   "essest",    {U, K, K / 2},               "K2\\(3,3\\) must be exactly 1",     "calibration";
+%!   "essest",    {U, [0 0 320; 0 800 240; 0 0 1]}, "K is singular",             "calibration";
+%!   "essest",    {U, K, [800 0 320; 0 0 240; 0 0 1]}, "K2 is singular",         "calibration";
+%!   "essest",    {U, [800 0 NaN; 0 800 240; 0 0 1]}, "K must be finite",        "calibration";
+%!   "essest",    {U, K, [Inf 0 320; 0 800 240; 0 0 1]}, "K2 must be finite",    "calibration";
+%!   "essest",    {U(:, 1:4), K},    "At least 5 correspondences are needed, got 4\\.", "tooFew";
+%!   "essest",    {zeros(6, 0), K, K}, "At least 5 correspondences are needed, got 0\\.", "tooFew";
+%!   "essest",    {four_finite, K},  "At least 5 correspondences with finite coordinates", "tooFew";
+%!   "essest",    {U, K, "Treshold", 2},       "Unknown option 'Treshold'",          "optionName";
+%!   "essest",    {U, K, K, "Seed", 1, "Bogus", 1}, "Unknown option 'Bogus'",        "optionName";
+%!   "essest",    {U, K, K, 3, 2},             "Option names must be text",          "optionName";
+%!   "essest",    {U, K, "Threshold"},         "name-value pairs",                   "optionPairs";
+%!   "essest",    {U, K, K, "Threshold"},      "name-value pairs",                   "optionPairs";
+%!   "essest",    {U, K, "Threshold", 0},      "Threshold must be a positive finite scalar", "optionValue";
+%!   "essest",    {U, K, K, "Threshold", single(1.5)}, "Threshold must be .*, of class double: got single\\.", "optionValue";
+%!   "essest",    {U, K, "Confidence", 1},     "Confidence must be a scalar between 0 and 1", "optionValue";
+%!   "essest",    {U, K, "MaxSamples", 2.5},   "MaxSamples must be a whole number",  "optionValue";
+%!   "essest",    {U, K, "Seed", 2^32},        "Seed must be a whole number",        "optionValue";
+%!   "essest",    {repmat([1; 2; 1; 3; 4; 1], 1, 20), K}, "No model has 5 inliers",  "noModel";
+%!   "essest",    {repmat(U(:, 1:4), 1, 5), K}, "No model has 5 inliers",           "noModel";
 %!
 %!   "fundest",   {},                          "At least one argument is needed",    "arguments";
 %!   "fundest",   {U},                         "At most three outputs",              "outputs";
@@ -256,7 +305,7 @@
 %! for k = 1:rows (cases)
 %!   [fn, args, pattern, what] = cases{k, :};
 %!   problem = invalid_call_problem (fn, args, pattern, what, with_ids);
-%!   if (isempty (problem) && ! still_works (fn, U, F, P, H))
+%!   if (isempty (problem) && ! still_works (fn, U, F, P, H, K, EK))
 %!     problem = "a valid call after it fails";
 %!   endif
 %!   if (! isempty (problem))

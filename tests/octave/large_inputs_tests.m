@@ -1,5 +1,5 @@
-## Large inputs in the 32-bit host: five million correspondences, and a million of a plane
-## for homest.
+## Large inputs in the 32-bit host: five million correspondences, a million of a plane for
+## homest and a million of a general scene for essest.
 
 %!shared U, N, idx
 %! N = 5e6;
@@ -41,5 +41,26 @@
 %! H_true *= sign (H_true(j));
 %! [H, inliers, report] = homest (P);
 %! assert (norm (H - H_true, "fro") < 1e-9);
+%! assert (size (inliers), [1, M]);
+%! assert (all (inliers) && report.inliers == M && report.duplicates == 0);
+
+%!test
+%! ## essest on a million exact correspondences of a general scene: the true E, every one an
+%! ## inlier.
+%! M = 1e6;
+%! K = [800 0 320; 0 800 240; 0 0 1]; a = 0.15;
+%! R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)]; t = [-1; 0.1; 0.05];
+%! k = 0:M - 1;
+%! X = [4 * mod(k * (sqrt (5) - 1) / 2, 1) - 2; 4 * mod(k * (sqrt (2) - 1), 1) - 2;
+%!      4 + 4 * mod(k * (sqrt (3) - 1), 1)];
+%! x1 = K * X; x2 = K * (R * X + t);
+%! P = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+%! clear X x1 x2;
+%! tx = [0 -t(3) t(2); t(3) 0 -t(1); -t(2) t(1) 0];
+%! E_true = (tx * R)' / norm (tx * R, "fro");
+%! [~, j] = max (abs (E_true(:)));
+%! E_true *= sign (E_true(j));
+%! [E, inliers, report] = essest (P, K);
+%! assert (norm (E - E_true, "fro") < 1e-9);
 %! assert (size (inliers), [1, M]);
 %! assert (all (inliers) && report.inliers == M && report.duplicates == 0);

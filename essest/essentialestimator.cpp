@@ -1,0 +1,113 @@
+#include "essentialestimator.h"
+
+#include <math.h>
+
+#include "calibration.h"
+#include "correspondences.h"
+#include "errorpass.h"
+#include "essentialmodel.h"
+#include "essentialrefinement.h"
+#include "modelresult.h"
+#include "pose.h"
+#include "random.h"
+#include "sampsonerrors.h"
+#include "search.h"
+
+namespace {
+
+const int kRefinementSteps = 10;
+const int kRefinementRounds = 2;  // the inliers collected anew under the refined E
+
+// The Sampson errors of F as the error passes take them.
+struct SampsonErrorsOf {
+  const double *F;
+  void operator()(const double *U, int count, double *out) const {
+    sampsonErrors(F, U, static_cast<ptrdiff_t>(count), out);
+  }
+};
+
+// The calibrated coordinates of C's correspondences within threshold2 of E into points.
+ptrdiff_t collectInliers(const Correspondences &C, const PixelGradients &G, const double *E,
+                         double threshold2, double *points) {
+  ptrdiff_t K = 0;
+  for (ptrdiff_t i = 0; i < C.count; ++i) {
+    const double *x = C.normalised + 4 * i;
+    if (!(sampsonPixels(G, E, x) < threshold2)) continue;
+    double *p = points + 4 * K++;
+    for (int k = 0; k < 4; ++k) p[k] = x[k];
+  }
+  return K;
+}
+
+}  // namespace
+
+size_t essentialScratchSize(ptrdiff_t N) {
+  return 14 * static_cast<size_t>(N) + static_cast<size_t>(EssentialModel::kWorkSize) + 16;
+}
+
+EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[9],
+                                  const double K2[9], const EstimatorOptions &options,
+                                  double *scratch, double E[9], unsigned char *inliers,
+                                  EssentialReport &report) {
+  report = EssentialReport{0, 0, 0, 0, NAN, 0, 0};
+  // The scratch in parts: 6 doubles a column for the distinct finite correspondences in
+  // random order, 4 for the duplicate table, the refinement's points and the errors, 4 for
+  // the calibrated coordinates, and the local optimisation's own.
+  double *P = scratch;
+  double *work = scratch + 6 * N;
+  double *calibrated = scratch + 10 * N;
+  double *optimisation = scratch + 14 * N;
+  RandomState random = seedRandom(options.seed);
+
+  const double threshold2 = options.threshold * options.threshold;
+  const ptrdiff_t least = EssentialModel::kMinInliers;
+  ptrdiff_t finite;
+  Correspondences C;
+  ptrdiff_t M = prepareCorrespondences(U, N, least, P, calibrated, work, 4 * static_cast<size_t>(N),
+                                       random, inliers, finite, C);
+  if (finite < least) return kEssentialTooFewFinite;
+  report.duplicates = static_cast<int>(finite - M);
+  if (M < least) return kEssentialNoModel;
+  // The samples and the fits take calibrated points; the pixel normalisation is not used.
+  const Calibration cal{cameraOf(K1), cameraOf(K2)};
+  calibrateColumns(cal, P, M, calibrated);
+  EssentialModel model(C, cal, options.threshold, optimisation);
+  SearchOptions search{threshold2, options.confidence, options.maxSamples};
+  SearchReport counts{0, 0, 0, 0, 0, 0};
+  Best best;
+  robustSearch(model, search, random, best, counts);
+  report.samples = counts.samples;
+  report.models = counts.models;
+  report.localOptimisations = counts.localOptimisations;
+  report.rejectedSamples = counts.rejectedSamples;
+  if (best.inliers < least) return kEssentialNoModel;
+
+  // The fit over all the inliers, which are collected anew under the refined E.
+  double Ec[9];
+  pixelsToEssential(cal, best.model, Ec);
+  Pose pose;
+  if (poseOfEssential(Ec, pose)) {
+    const PixelGradients G = pixelGradientsOf(cal);
+    essentialOfPose(pose, Ec);
+    for (int round = 0; round < kRefinementRounds; ++round) {
+      ptrdiff_t K = collectInliers(C, G, Ec, threshold2, work);
+      if (K < least) break;
+      Pose refined = pose;
+      refineEssential(work, nullptr, K, G, kRefinementSteps, refined);
+      pose = refined;
+      essentialOfPose(pose, Ec);
+    }
+  }
+  if (!projectEssential(Ec)) return kEssentialNoModel;
+  fixSign(Ec);
+  for (int e = 0; e < 9; ++e) E[e] = Ec[e];
+
+  // The final inlier set on U itself, by the Sampson error in pixels that epierr gives.
+  double F[9];
+  essentialToPixels(cal, E, F);
+  ptrdiff_t count = markInliers(SampsonErrorsOf{F}, U, N, threshold2, inliers, work);
+  report.inliers = static_cast<int>(count);
+  if (count < least) return kEssentialNoModel;
+  report.medianError = medianOfRoots(work, count);
+  return kEssentialFound;
+}

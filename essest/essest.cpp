@@ -1,0 +1,111 @@
+// [E, inliers, report] = essest(U, K1, K2, name, value, ...), or essest(U, K, ...) for one
+// camera: a robust estimate of the essential matrix of two calibrated views, x1' * E * x2 = 0
+// for x = inv(K) * u, from the correspondences U in pixels.
+#include <math.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "essentialestimator.h"
+#include "estimatorgateway.h"
+#include "gateway.h"
+#include "mexapi.h"
+#include "optionparser.h"
+
+namespace {
+
+const char *const kReportFields[] = {"samples",   "models",       "local_optimisations",
+                                     "inliers",   "median_error", "rejected_samples",
+                                     "duplicates"};
+const int kFields = 7;  // all doubles
+
+// A calibration argument's class and shape: a real full double 3-by-3 matrix. Its values
+// are judged by requireCalibrationValues, after the options, so that no error of the
+// arguments before them reads a matrix's data.
+void requireCalibrationShape(const mxArray *K, const char *name) {
+  char message[128];
+  if (!mxIsDouble(K) || mxIsSparse(K) || mxIsComplex(K)) {
+    snprintf(message, sizeof message, "%s must be a real full double 3-by-3 matrix.", name);
+    raiseError("class", message);
+  }
+  if (mxGetM(K) != 3 || mxGetN(K) != 3) {
+    snprintf(message, sizeof message, "%s must be 3-by-3, a camera's calibration matrix.", name);
+    raiseError("size", message);
+  }
+}
+
+// Its values: finite, upper triangular (exact zeros below the diagonal), K(3,3) exactly 1,
+// nonzero focal entries K(1,1) and K(2,2). The matrix copied into k.
+void requireCalibrationValues(const mxArray *K, const char *name, double k[9]) {
+  const double *data = mxGetPr(K);
+  for (int e = 0; e < 9; ++e) k[e] = data[e];
+  char message[128];
+  for (int e = 0; e < 9; ++e)
+    if (!isfinite(k[e])) {
+      snprintf(message, sizeof message, "%s must be finite.", name);
+      raiseError("calibration", message);
+    }
+  if (k[1] != 0 || k[2] != 0 || k[5] != 0) {
+    snprintf(message, sizeof message,
+             "%s must be upper triangular: K(2,1), K(3,1) and K(3,2) exactly 0.", name);
+    raiseError("calibration", message);
+  }
+  if (k[8] != 1) {
+    snprintf(message, sizeof message, "%s(3,3) must be exactly 1.", name);
+    raiseError("calibration", message);
+  }
+  if (k[0] == 0 || k[4] == 0) {
+    snprintf(message, sizeof message, "%s is singular: K(1,1) and K(2,2) must not be 0.", name);
+    raiseError("calibration", message);
+  }
+}
+
+// The report goes into its slot before its fields are made, so that it is the host's, with
+// whatever it holds, should making one of them fail.
+void storeReport(const EssentialReport &r, mxArray **slot) {
+  *slot =
+      requireCreated(mxCreateStructMatrix(1, 1, kFields, const_cast<const char **>(kReportFields)));
+  const double values[kFields] = {static_cast<double>(r.samples),
+                                  static_cast<double>(r.models),
+                                  static_cast<double>(r.localOptimisations),
+                                  static_cast<double>(r.inliers),
+                                  r.medianError,
+                                  static_cast<double>(r.rejectedSamples),
+                                  static_cast<double>(r.duplicates)};
+  for (int k = 0; k < kFields; ++k) {
+    mxArray *value = createResult(1, 1);
+    mxGetPr(value)[0] = values[k];
+    mxSetField(*slot, 0, kReportFields[k], value);
+  }
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  if (nlhs > 3) raiseError("outputs", "At most three outputs: E, inliers and report.");
+  requireArguments(nrhs, 2,
+                   "At least two arguments are needed: U, a 6-by-N double matrix of "
+                   "correspondences, and K, the cameras' 3-by-3 calibration.");
+  requireCorrespondences(prhs[0]);
+  // A third argument that is text begins the options: both views share K1.
+  const bool shared = nrhs < 3 || mxIsChar(prhs[2]);
+  const char *name1 = shared ? "K" : "K1";
+  requireCalibrationShape(prhs[1], name1);
+  if (!shared) requireCalibrationShape(prhs[2], "K2");
+  EstimatorOptions options = parseOptions(nrhs, prhs, shared ? 2 : 3);
+  const int kLeast = 5;
+  if (mxGetN(prhs[0]) < static_cast<mwSize>(kLeast))
+    beginEstimate(prhs[0], kLeast, 0);  // raises the error of too few correspondences
+  double K1[9], K2[9];
+  requireCalibrationValues(prhs[1], name1, K1);
+  requireCalibrationValues(prhs[shared ? 1 : 2], shared ? name1 : "K2", K2);
+  EstimatorCall call =
+      beginEstimate(prhs[0], kLeast, essentialScratchSize(static_cast<ptrdiff_t>(mxGetN(prhs[0]))));
+  double E[9];
+  EssentialReport report;
+  EssentialStatus status =
+      estimateEssential(call.U, call.N, K1, K2, options, call.scratch, E, call.inliers, report);
+  endEstimate(prhs[0], call, status == kEssentialTooFewFinite, status == kEssentialNoModel, kLeast);
+  storeModel(nlhs, plhs, E, call);
+  if (nlhs >= 3) storeReport(report, &plhs[2]);
+}

@@ -1,0 +1,259 @@
+// The essential-matrix estimator's kernel: the five-point solver on calibrated scenes of
+// every kind of motion (the true E among its candidates, each candidate an essential matrix
+// through the five points), the pose's round trip, and the estimate on scenes with a known
+// E, exact and noisy, with outliers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "essentialestimator.h"
+#include "fivepoint.h"
+#include "pose.h"
+#include "twoviewscene.h"
+
+namespace {
+
+void multiply(const double *A, const double *B, double *C) {
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r)
+      C[r + 3 * c] = A[r] * B[3 * c] + A[r + 3] * B[3 * c + 1] + A[r + 6] * B[3 * c + 2];
+}
+
+void transpose(const double *A, double *T) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) T[c + 3 * r] = A[r + 3 * c];
+}
+
+// Rodrigues' rotation of angle |w| about w.
+void rotation(const double w[3], double R[9]) {
+  double theta = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+  double k[3] = {w[0] / theta, w[1] / theta, w[2] / theta};
+  double K[9] = {0, k[2], -k[1], -k[2], 0, k[0], k[1], -k[0], 0}, K2[9];
+  multiply(K, K, K2);
+  for (int e = 0; e < 9; ++e)
+    R[e] = (e % 4 == 0) + std::sin(theta) * K[e] + (1 - std::cos(theta)) * K2[e];
+}
+
+// The largest entry difference of unit-norm A and B up to sign.
+double distanceUpToSign(const double *A, const double *B) {
+  double plus = 0, minus = 0;
+  for (int k = 0; k < 9; ++k) {
+    plus = std::fmax(plus, std::fabs(A[k] - B[k]));
+    minus = std::fmax(minus, std::fabs(A[k] + B[k]));
+  }
+  return std::fmin(plus, minus);
+}
+
+// A calibrated scene: five points 3 to 7 ahead of camera 1, camera 2 = [R | t].
+struct CalibratedFive {
+  double x1[5][2], x2[5][2];
+  double E[9];  // ([t]x R)', unit norm
+};
+
+CalibratedFive fivePoints(std::mt19937 &rng, const double w[3], const double t[3]) {
+  std::uniform_real_distribution<double> unit(-1, 1);
+  CalibratedFive s;
+  double R[9];
+  rotation(w, R);
+  for (int k = 0; k < 5; ++k) {
+    double X[3] = {1.5 * unit(rng), 1.5 * unit(rng), 5 + 2 * unit(rng)}, Y[3];
+    for (int r = 0; r < 3; ++r) Y[r] = R[r] * X[0] + R[r + 3] * X[1] + R[r + 6] * X[2] + t[r];
+    s.x1[k][0] = X[0] / X[2], s.x1[k][1] = X[1] / X[2];
+    s.x2[k][0] = Y[0] / Y[2], s.x2[k][1] = Y[1] / Y[2];
+  }
+  const double tx[9] = {0, t[2], -t[1], -t[2], 0, t[0], t[1], -t[0], 0};
+  double A[9], norm = 0;
+  multiply(tx, R, A);
+  transpose(A, s.E);
+  for (double v : s.E) norm += v * v;
+  for (double &v : s.E) v /= std::sqrt(norm);
+  return s;
+}
+
+struct Motion {
+  const char *name;
+  double t[3];
+  double tolerance;  // of E's entries: a short baseline determines E less well
+};
+
+const Motion kMotions[] = {
+    {"general", {0.6, -0.3, 0.4}, 1e-8},   {"sideways", {1, 0, 0}, 1e-8},
+    {"upwards", {0, 1, 0}, 1e-8},          {"forward", {0, 0, 1}, 1e-8},
+    {"backward", {0.02, -0.01, -1}, 1e-8}, {"small baseline", {0.05, 0.02, 0.01}, 1e-6}};
+
+TEST(FivePoint, FindsTheTrueEssentialMatrixForEveryKindOfMotion) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (const Motion &m : kMotions) {
+    int found = 0;
+    const int kScenes = 200;
+    for (int scene = 0; scene < kScenes; ++scene) {
+      const double w[3] = {0.3 * unit(rng), 0.3 * unit(rng), 0.3 * unit(rng)};
+      CalibratedFive s = fivePoints(rng, w, m.t);
+      double E[kFivePointMaxSolutions][9];
+      int n = fivePointEssential(s.x1, s.x2, E);
+      ASSERT_LE(n, kFivePointMaxSolutions);
+      double best = INFINITY;
+      for (int c = 0; c < n; ++c) best = std::fmin(best, distanceUpToSign(E[c], s.E));
+      found += best < m.tolerance;
+    }
+    // Near-repeated roots may cost a few scenes their accuracy; none may lose the truth.
+    EXPECT_GE(found, kScenes - 2) << m.name;
+  }
+}
+
+TEST(FivePoint, GivesEssentialMatricesThroughTheFivePoints) {
+  std::mt19937 rng(6);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  int candidates = 0;
+  for (int scene = 0; scene < 100; ++scene) {
+    const double w[3] = {0.3 * unit(rng), 0.3 * unit(rng), 0.3 * unit(rng)};
+    const double t[3] = {unit(rng), unit(rng), unit(rng)};
+    CalibratedFive s = fivePoints(rng, w, t);
+    double E[kFivePointMaxSolutions][9];
+    int n = fivePointEssential(s.x1, s.x2, E);
+    EXPECT_GE(n, 1);
+    candidates += n;
+    for (int c = 0; c < n; ++c) {
+      const double *e = E[c];
+      double norm = 0;
+      for (int k = 0; k < 9; ++k) norm += e[k] * e[k];
+      EXPECT_NEAR(norm, 1, 1e-12);
+      for (int k = 0; k < 5; ++k) {
+        const double a[3] = {s.x1[k][0], s.x1[k][1], 1}, b[3] = {s.x2[k][0], s.x2[k][1], 1};
+        double residual = 0;
+        for (int r = 0; r < 3; ++r)
+          for (int col = 0; col < 3; ++col) residual += a[r] * e[r + 3 * col] * b[col];
+        EXPECT_LT(std::fabs(residual), 1e-9) << "scene " << scene << " point " << k;
+      }
+      // det(E) = 0 and 2 E E' E - trace(E E') E = 0.
+      double Et[9], EEt[9], EEtE[9];
+      transpose(e, Et);
+      multiply(e, Et, EEt);
+      multiply(EEt, e, EEtE);
+      const double trace = EEt[0] + EEt[4] + EEt[8];
+      double worst = 0;
+      for (int k = 0; k < 9; ++k) worst = std::fmax(worst, std::fabs(2 * EEtE[k] - trace * e[k]));
+      EXPECT_LT(worst, 1e-8) << "scene " << scene;
+      const double det = e[0] * (e[4] * e[8] - e[7] * e[5]) - e[3] * (e[1] * e[8] - e[7] * e[2]) +
+                         e[6] * (e[1] * e[5] - e[4] * e[2]);
+      EXPECT_LT(std::fabs(det), 1e-9);
+    }
+  }
+  // Ten complex solutions in all, real ones in pairs with the rest: some samples give many.
+  EXPECT_GT(candidates, 200);
+}
+
+TEST(FivePoint, GivesNoCandidateForFivePointsOfRankBelowFive) {
+  double x1[5][2] = {{0, 0}, {0.1, 0}, {0, 0.1}, {0.1, 0.1}, {0.1, 0.1}};
+  double x2[5][2] = {{0.01, 0}, {0.11, 0}, {0.01, 0.1}, {0.11, 0.1}, {0.11, 0.1}};
+  double E[kFivePointMaxSolutions][9];
+  EXPECT_EQ(fivePointEssential(x1, x2, E), 0);
+}
+
+TEST(Pose, ParameterisesEveryEssentialMatrixUpToSign) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int k = 0; k < 50; ++k) {
+    const double w[3] = {unit(rng), unit(rng), unit(rng)};
+    const double t[3] = {unit(rng), unit(rng), unit(rng)};
+    CalibratedFive s = fivePoints(rng, w, t);
+    Pose pose;
+    ASSERT_TRUE(poseOfEssential(s.E, pose));
+    double E[9];
+    essentialOfPose(pose, E);
+    for (double &v : E) v *= std::sqrt(0.5);  // singular values 1, 1, 0: norm sqrt(2)
+    EXPECT_LT(distanceUpToSign(E, s.E), 1e-12);
+    double RtR[9], Rt[9];
+    transpose(pose.R, Rt);
+    multiply(Rt, pose.R, RtR);
+    for (int e = 0; e < 9; ++e) EXPECT_NEAR(RtR[e], e % 4 == 0, 1e-12);
+  }
+}
+
+// makeScene's essential matrix: K = [800 0 320; 0 800 240; 0 0 1], E = K' F K.
+void trueEssential(const TwoViewScene &s, double E[9]) {
+  const double K[9] = {800, 0, 0, 0, 800, 0, 320, 240, 1};
+  double Kt[9], A[9];
+  transpose(K, Kt);
+  multiply(s.F, K, A);
+  multiply(Kt, A, E);
+  double norm = 0;
+  for (int k = 0; k < 9; ++k) norm += E[k] * E[k];
+  for (int k = 0; k < 9; ++k) E[k] /= std::sqrt(norm);
+}
+
+const double kCamera[9] = {800, 0, 0, 0, 800, 0, 320, 240, 1};
+
+EssentialStatus estimate(const TwoViewScene &s, int N, double E[9],
+                         std::vector<unsigned char> &inliers, EssentialReport &report,
+                         double threshold = 1.5) {
+  std::vector<double> scratch(essentialScratchSize(N));
+  inliers.assign(N, 0);
+  return estimateEssential(s.U.data(), N, kCamera, kCamera, {threshold, 0.99, 10000, 0},
+                           scratch.data(), E, inliers.data(), report);
+}
+
+TEST(EssentialEstimator, RecoversTheExactEssentialMatrix) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    TwoViewScene s = makeScene({100, 0, 0, 0, seed});
+    double E[9], truth[9];
+    trueEssential(s, truth);
+    std::vector<unsigned char> inliers;
+    EssentialReport report;
+    ASSERT_EQ(estimate(s, 100, E, inliers, report), kEssentialFound);
+    EXPECT_LT(distanceUpToSign(E, truth), 1e-10);
+    EXPECT_EQ(report.inliers, 100);
+    // The sign rule, the norm and the two equal singular values: E E' has trace 1 and
+    // (E E')^2 = E E' / 2.
+    int largest = 0;
+    for (int k = 1; k < 9; ++k)
+      if (std::fabs(E[k]) > std::fabs(E[largest])) largest = k;
+    EXPECT_GT(E[largest], 0) << "seed " << seed;
+    double Et[9], EEt[9], square[9];
+    transpose(E, Et);
+    multiply(E, Et, EEt);
+    multiply(EEt, EEt, square);
+    EXPECT_NEAR(EEt[0] + EEt[4] + EEt[8], 1, 1e-14);
+    for (int k = 0; k < 9; ++k) EXPECT_NEAR(square[k], EEt[k] / 2, 1e-14);
+  }
+}
+
+TEST(EssentialEstimator, SeparatesOutliersAndStaysNearTheTruth) {
+  for (double outliers : {0.3, 0.6}) {
+    TwoViewScene s = makeScene({500, 0.5, outliers, 0, 4});
+    double E[9], truth[9];
+    trueEssential(s, truth);
+    std::vector<unsigned char> inliers;
+    EssentialReport report;
+    ASSERT_EQ(estimate(s, 500, E, inliers, report), kEssentialFound);
+    int hits = 0, inlying = 0, wrong = 0;
+    for (int i = 0; i < 500; ++i) {
+      inlying += s.inlier[i];
+      hits += s.inlier[i] && inliers[i];
+      wrong += !s.inlier[i] && inliers[i];
+    }
+    EXPECT_GT(hits, 0.95 * inlying) << outliers;
+    EXPECT_LT(wrong, 0.03 * inlying) << outliers;
+    EXPECT_LT(distanceUpToSign(E, truth), 0.02) << outliers;
+    EXPECT_GT(report.medianError, 0.2);
+    EXPECT_LT(report.medianError, 0.6);
+  }
+}
+
+TEST(EssentialEstimator, NeedsFiveDistinctFiniteCorrespondences) {
+  TwoViewScene s = makeScene({8, 0, 0, 0, 5});
+  double E[9];
+  std::vector<unsigned char> inliers;
+  EssentialReport report;
+  for (int i = 4; i < 8; ++i) s.U[6 * i] = NAN;
+  EXPECT_EQ(estimate(s, 8, E, inliers, report), kEssentialTooFewFinite);
+  for (int i = 4; i < 8; ++i)
+    for (int r = 0; r < 6; ++r) s.U[6 * i + r] = s.U[r];
+  EXPECT_EQ(estimate(s, 8, E, inliers, report), kEssentialNoModel);
+  EXPECT_EQ(report.duplicates, 4);
+}
+
+}  // namespace
