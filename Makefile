@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 60
 
 .PHONY: deps stage sanitized fuzzers demo test check check-amd64 crosscheck-inputs dist bench \
 	bench-opencv bench-seeds bench-realpairs realpairs-fixtures realpairs-reference \
-	bench-homographies planarpairs-fixtures fuzz clean
+	bench-homographies planarpairs-fixtures bench-poses rig-fixture fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -134,6 +134,16 @@ realpairs-fixtures:
 	tools/amd64-root.sh run -- python3 bench/make_real_pairs.py \
 	  $(REALPAIRS_IMAGES)/root/usr/share/doc/opencv-doc/examples/data \
 	  $(REALPAIRS_IMAGES)/root/usr/lib/python3/dist-packages/skimage/data bench/realpairs
+
+# Made once, then committed: the chessboard rig's calibration (bench/realpairs/chess.rig:
+# K1, K2, R, t) from opencv-doc's images, fetched and unpacked as above; the match fixtures
+# stay as they are (realpairs-fixtures writes the same file with them).
+rig-fixture:
+	@mkdir -p $(REALPAIRS_IMAGES)
+	cd $(REALPAIRS_IMAGES) && apt-get download opencv-doc
+	for deb in $(REALPAIRS_IMAGES)/opencv-doc_*.deb; do dpkg-deb -x $$deb $(REALPAIRS_IMAGES)/root; done
+	tools/amd64-root.sh run -- python3 bench/make_real_pairs.py \
+	  $(REALPAIRS_IMAGES)/root/usr/share/doc/opencv-doc/examples/data --rig-only bench/realpairs
 
 realpairs-reference: stage
 	@mkdir -p $(REALPAIRS_DIR)
