@@ -75,7 +75,8 @@ dist:
 
 # Kernel speed against streaming baselines, then the functions in the host against vectorised
 # Octave, the built-ins and the host's floor, then the estimators (bench-opencv) and the
-# homography estimators (bench-homographies, about a minute): tables of medians and ratios.
+# homography estimators (bench-homographies, about a minute) and the calibrated chain
+# (bench-poses, about 7 minutes): tables of medians and ratios.
 bench: deps
 	@$(MAKE) --no-print-directory stage
 	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 \
@@ -83,6 +84,7 @@ bench: deps
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
 	@$(MAKE) --no-print-directory bench-opencv
 	@$(MAKE) --no-print-directory bench-homographies
+	@$(MAKE) --no-print-directory bench-poses
 
 # fundest and examples/ransac_fundamental.m beside OpenCV's estimators on the same scenes:
 # the scenes are written here (32-bit Octave), OpenCV runs in the amd64 root
@@ -179,6 +181,41 @@ bench-homographies: stage
 	    $(HOMOGRAPHY_DIR)/seeds/results.txt --repeats 1 --threshold $(HTHRESHOLD) 2> /dev/null && \
 	  $(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); homography_compare( \
 	    '$(HOMOGRAPHY_DIR)/seeds', '$(HOMOGRAPHY_DIR)/seeds/results.txt', $(HTHRESHOLD), 1);"; \
+	fi
+
+# The calibrated benchmark: OpenCV's findEssentialMat (RANSAC, LMEDS, USAC_DEFAULT,
+# USAC_MAGSAC, USAC_ACCURATE) with recoverPose, and correctMatches with triangulatePoints,
+# beside essest, relpose and triangulate when they are built, on synthetic calibrated
+# scenes (bench/pose_scene.m: sideways, forward, diagonal, small-baseline and two-camera
+# motions, N = 100 to 10000, 0, 30 and 60 % outliers, and noise-free ones; one seed each,
+# timed over 3 calls) and the chessboard rig's pairs as matched, then N = 100 and 1000 over
+# PSEEDS seeds each (0: none) with the rig's pairs with random matches added (10 seeds).
+# Poses are scored here against the truth in degrees (bench/pose_compare.m). PTHRESHOLD:
+# pixels of sqrt(Sampson error), fundest's default; bench/opencv_poses.py makes each
+# OpenCV threshold mean the same.
+POSES_DIR = $(BUILD)/poses
+PTHRESHOLD ?= 1.5
+PSEEDS ?= 20
+bench-poses: stage
+	@mkdir -p $(POSES_DIR)
+	$(OCTAVE) --eval "addpath('examples', 'bench'); \
+	  pose_scenes('$(POSES_DIR)/scenes', 1, [100 1000 10000], {'sideways', 'forward', 'diagonal', \
+	    'small', 'twok'}, 'bench/realpairs', 0);"
+	tools/amd64-root.sh run -- python3 bench/opencv_poses.py $(POSES_DIR)/scenes \
+	  $(POSES_DIR)/results.txt $(POSES_DIR)/triangulation.txt --repeats 3 \
+	  --threshold $(PTHRESHOLD) 2> /dev/null
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); pose_compare('$(POSES_DIR)/scenes', \
+	  '$(POSES_DIR)/results.txt', '$(POSES_DIR)/triangulation.txt', $(PTHRESHOLD), 3);"
+	@if [ $(PSEEDS) -gt 0 ]; then \
+	  echo "== N = 100 and 1000 over $(PSEEDS) seeds each, the rig's pairs with random matches"; \
+	  $(OCTAVE) --eval "addpath('examples', 'bench'); pose_scenes('$(POSES_DIR)/seeds', $(PSEEDS), \
+	    [100 1000], {'sideways', 'forward', 'diagonal', 'small', 'twok'}, 'bench/realpairs', 10);" && \
+	  tools/amd64-root.sh run -- python3 bench/opencv_poses.py $(POSES_DIR)/seeds \
+	    $(POSES_DIR)/seeds/results.txt $(POSES_DIR)/seeds/triangulation.txt --repeats 1 \
+	    --threshold $(PTHRESHOLD) 2> /dev/null && \
+	  $(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); pose_compare( \
+	    '$(POSES_DIR)/seeds', '$(POSES_DIR)/seeds/results.txt', \
+	    '$(POSES_DIR)/seeds/triangulation.txt', $(PTHRESHOLD), 1);"; \
 	fi
 
 # Made once, then committed: the planar pairs' SIFT matches from the images of the Debian

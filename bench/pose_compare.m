@@ -318,8 +318,8 @@ function print_points (points, with_triangulate, calls)
     if (with_triangulate)
       o = ps(strcmp ({ps.who}, "ours"));
       c = ps(strcmp ({ps.who}, "OpenCV"));
-      printf (" %s | %s |", number_text (o.reprojection / c.reprojection, "%.3f"), ...
-              number_text (o.ms / c.ms, "%.2f"));
+      ratio = merge (ps(1).noise > 0, o.reprojection / c.reprojection, NaN);   # not of rounding
+      printf (" %s | %s |", number_text (ratio, "%.3f"), number_text (o.ms / c.ms, "%.2f"));
     endif
     printf ("\n");
   endfor
