@@ -37,7 +37,8 @@ noise-free positions.
 
 The call, for one K (K1 = K2 = K): cv2.findEssentialMat(points1 = (x1, y1), points2 =
 (x2, y2), K, method, prob = C, threshold = t_cv, maxIters = K), then cv2.recoverPose(E,
-points1, points2, K, mask). Two cameras (K1 != K2): the same calls on points normalised
+points1, points2, K, distanceThresh = 1000, mask): a point counts as in front within 1000
+baselines (the short form's 50 would drop every point of the small-baseline scenes). Two cameras (K1 != K2): the same calls on points normalised
 here by K1 and K2 (x = K \\ u) with the identity as K and the threshold divided by the
 mean focal length of the two cameras, as OpenCV's own two-camera path does to its
 threshold (findEssentialMat's two-camera form takes no maxIters).
@@ -78,6 +79,10 @@ METHODS = ((1, "RANSAC", cv2.RANSAC, 1.0),
            (5, "USAC_ACCURATE", cv2.USAC_ACCURATE, 2.0))
 CONFIDENCE = 0.99
 MAX_ITERS = 10000
+# recoverPose counts a point in front only within this many baselines (its short form
+# uses 50, where every point of the small-baseline scenes, at 80 to 200, would drop out
+# and the first of the four poses win by default).
+DISTANCE = 1000.0
 
 
 def read_truth(path):
@@ -116,7 +121,8 @@ def estimate(rows, K1, K2, method, threshold_cv, confidence=CONFIDENCE, max_iter
         return None, none, None, None, none, essential, 0.0
     E = E[:3]                     # several solutions come stacked; the first is its best
     start = time.perf_counter()
-    _, R, t, front = cv2.recoverPose(E, p1, p2, K, mask=mask.copy())
+    _, R, t, front, _ = cv2.recoverPose(E, p1, p2, K, distanceThresh=DISTANCE,
+                                        mask=mask.copy())
     pose = time.perf_counter() - start
     E = E.T / np.linalg.norm(E)
     return E, mask.ravel() != 0, R, t.ravel(), front.ravel() != 0, essential, pose
