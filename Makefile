@@ -11,7 +11,7 @@ VERSION := $(shell cat package/VERSION)
 # is fuzz/CMakeLists.txt's FUZZ_SMOKE_SECONDS (default 5; `make check FUZZ_SMOKE_SECONDS=20`).
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps stage sanitized fuzzers demo test check check-amd64 crosscheck-inputs dist bench \
+.PHONY: deps stage sanitized fuzzers demo demo-reconstruction test check check-amd64 crosscheck-inputs dist bench \
 	bench-opencv bench-seeds bench-realpairs realpairs-fixtures realpairs-reference \
 	bench-homographies planarpairs-fixtures bench-poses rig-fixture fuzz clean
 
@@ -43,6 +43,15 @@ demo: deps
 	@$(MAKE) --no-print-directory stage
 	@mkdir -p $(BUILD)
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); epipolar_demo"
+
+# The calibrated chain (essest, relpose, triangulate) on a chessboard pair of the rig:
+# PAIR=bench/realpairs/chess08.txt chooses another; the drawing goes to the build tree.
+demo-reconstruction: export EPIPOLAR_PAIR = $(PAIR)
+demo-reconstruction: export EPIPOLAR_OUTPUT = $(BUILD)/two_view_reconstruction.png
+demo-reconstruction: deps
+	@$(MAKE) --no-print-directory stage
+	@mkdir -p $(BUILD)
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); two_view_reconstruction"
 
 test: deps
 	@$(MAKE) --no-print-directory stage
