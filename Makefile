@@ -11,9 +11,9 @@ VERSION := $(shell cat package/VERSION)
 # is fuzz/CMakeLists.txt's FUZZ_SMOKE_SECONDS (default 5; `make check FUZZ_SMOKE_SECONDS=20`).
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps stage sanitized fuzzers demo test check check-amd64 crosscheck-inputs dist bench \
+.PHONY: deps stage sanitized fuzzers demo demo-reconstruction test check check-amd64 crosscheck-inputs dist bench \
 	bench-opencv bench-seeds bench-realpairs realpairs-fixtures realpairs-reference \
-	bench-homographies planarpairs-fixtures fuzz clean
+	bench-homographies planarpairs-fixtures bench-poses rig-fixture fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -43,6 +43,15 @@ demo: deps
 	@$(MAKE) --no-print-directory stage
 	@mkdir -p $(BUILD)
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); epipolar_demo"
+
+# The calibrated chain (essest, relpose, triangulate) on a chessboard pair of the rig:
+# PAIR=bench/realpairs/chess08.txt chooses another; the drawing goes to the build tree.
+demo-reconstruction: export EPIPOLAR_PAIR = $(PAIR)
+demo-reconstruction: export EPIPOLAR_OUTPUT = $(BUILD)/two_view_reconstruction.png
+demo-reconstruction: deps
+	@$(MAKE) --no-print-directory stage
+	@mkdir -p $(BUILD)
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples'); two_view_reconstruction"
 
 test: deps
 	@$(MAKE) --no-print-directory stage
@@ -75,7 +84,8 @@ dist:
 
 # Kernel speed against streaming baselines, then the functions in the host against vectorised
 # Octave, the built-ins and the host's floor, then the estimators (bench-opencv) and the
-# homography estimators (bench-homographies, about a minute): tables of medians and ratios.
+# homography estimators (bench-homographies, about a minute) and the calibrated chain
+# (bench-poses, about 7 minutes): tables of medians and ratios.
 bench: deps
 	@$(MAKE) --no-print-directory stage
 	$(BUILD)/bench/kernel_bench --benchmark_repetitions=9 \
@@ -83,6 +93,7 @@ bench: deps
 	$(OCTAVE) --eval "addpath('$(TOOLBOX)', '$(BUILD)/stage/bench/floor/mex/glnx86', 'bench'); host_bench"
 	@$(MAKE) --no-print-directory bench-opencv
 	@$(MAKE) --no-print-directory bench-homographies
+	@$(MAKE) --no-print-directory bench-poses
 
 # fundest and examples/ransac_fundamental.m beside OpenCV's estimators on the same scenes:
 # the scenes are written here (32-bit Octave), OpenCV runs in the amd64 root
@@ -135,6 +146,16 @@ realpairs-fixtures:
 	  $(REALPAIRS_IMAGES)/root/usr/share/doc/opencv-doc/examples/data \
 	  $(REALPAIRS_IMAGES)/root/usr/lib/python3/dist-packages/skimage/data bench/realpairs
 
+# Made once, then committed: the chessboard rig's calibration (bench/realpairs/chess.rig:
+# K1, K2, R, t) from opencv-doc's images, fetched and unpacked as above; the match fixtures
+# stay as they are (realpairs-fixtures writes the same file with them).
+rig-fixture:
+	@mkdir -p $(REALPAIRS_IMAGES)
+	cd $(REALPAIRS_IMAGES) && apt-get download opencv-doc
+	for deb in $(REALPAIRS_IMAGES)/opencv-doc_*.deb; do dpkg-deb -x $$deb $(REALPAIRS_IMAGES)/root; done
+	tools/amd64-root.sh run -- python3 bench/make_real_pairs.py \
+	  $(REALPAIRS_IMAGES)/root/usr/share/doc/opencv-doc/examples/data --rig-only bench/realpairs
+
 realpairs-reference: stage
 	@mkdir -p $(REALPAIRS_DIR)
 	$(OCTAVE) --eval "addpath('examples', 'bench'); realpair_scenes('$(REALPAIRS_DIR)/reference', 'bench/realpairs', 0);"
@@ -169,6 +190,41 @@ bench-homographies: stage
 	    $(HOMOGRAPHY_DIR)/seeds/results.txt --repeats 1 --threshold $(HTHRESHOLD) 2> /dev/null && \
 	  $(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); homography_compare( \
 	    '$(HOMOGRAPHY_DIR)/seeds', '$(HOMOGRAPHY_DIR)/seeds/results.txt', $(HTHRESHOLD), 1);"; \
+	fi
+
+# The calibrated benchmark: OpenCV's findEssentialMat (RANSAC, LMEDS, USAC_DEFAULT,
+# USAC_MAGSAC, USAC_ACCURATE) with recoverPose, and correctMatches with triangulatePoints,
+# beside essest, relpose and triangulate when they are built, on synthetic calibrated
+# scenes (bench/pose_scene.m: sideways, forward, diagonal, small-baseline and two-camera
+# motions, N = 100 to 10000, 0, 30 and 60 % outliers, and noise-free ones; one seed each,
+# timed over 3 calls) and the chessboard rig's pairs as matched, then N = 100 and 1000 over
+# PSEEDS seeds each (0: none) with the rig's pairs with random matches added (10 seeds).
+# Poses are scored here against the truth in degrees (bench/pose_compare.m). PTHRESHOLD:
+# pixels of sqrt(Sampson error), fundest's default; bench/opencv_poses.py makes each
+# OpenCV threshold mean the same.
+POSES_DIR = $(BUILD)/poses
+PTHRESHOLD ?= 1.5
+PSEEDS ?= 20
+bench-poses: stage
+	@mkdir -p $(POSES_DIR)
+	$(OCTAVE) --eval "addpath('examples', 'bench'); \
+	  pose_scenes('$(POSES_DIR)/scenes', 1, [100 1000 10000], {'sideways', 'forward', 'diagonal', \
+	    'small', 'twok'}, 'bench/realpairs', 0);"
+	tools/amd64-root.sh run -- python3 bench/opencv_poses.py $(POSES_DIR)/scenes \
+	  $(POSES_DIR)/results.txt $(POSES_DIR)/triangulation.txt --repeats 3 \
+	  --threshold $(PTHRESHOLD) 2> /dev/null
+	$(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); pose_compare('$(POSES_DIR)/scenes', \
+	  '$(POSES_DIR)/results.txt', '$(POSES_DIR)/triangulation.txt', $(PTHRESHOLD), 3);"
+	@if [ $(PSEEDS) -gt 0 ]; then \
+	  echo "== N = 100 and 1000 over $(PSEEDS) seeds each, the rig's pairs with random matches"; \
+	  $(OCTAVE) --eval "addpath('examples', 'bench'); pose_scenes('$(POSES_DIR)/seeds', $(PSEEDS), \
+	    [100 1000], {'sideways', 'forward', 'diagonal', 'small', 'twok'}, 'bench/realpairs', 10);" && \
+	  tools/amd64-root.sh run -- python3 bench/opencv_poses.py $(POSES_DIR)/seeds \
+	    $(POSES_DIR)/seeds/results.txt $(POSES_DIR)/seeds/triangulation.txt --repeats 1 \
+	    --threshold $(PTHRESHOLD) 2> /dev/null && \
+	  $(OCTAVE) --eval "addpath('$(TOOLBOX)', 'examples', 'bench'); pose_compare( \
+	    '$(POSES_DIR)/seeds', '$(POSES_DIR)/seeds/results.txt', \
+	    '$(POSES_DIR)/seeds/triangulation.txt', $(PTHRESHOLD), 1);"; \
 	fi
 
 # Made once, then committed: the planar pairs' SIFT matches from the images of the Debian

@@ -6,6 +6,7 @@ Runs in the amd64 root (tools/amd64-root.sh: python3-opencv 4.6, python3-numpy),
 images are not, so the benchmark never needs them:
 
     python3 bench/make_real_pairs.py IMAGE_DIR SKIMAGE_DIR OUT_DIR [--ratio R] [--max-matches M]
+    python3 bench/make_real_pairs.py IMAGE_DIR --rig-only OUT_DIR
 
 The images come from two Debian 12 packages, unpacked (dpkg-deb -x) into the build tree:
 - opencv-doc (4.6.0): IMAGE_DIR is its /usr/share/doc/opencv-doc/examples/data. aloeL/aloeR
@@ -37,6 +38,13 @@ our convention (u1' * F * u2 = 0, unit Frobenius norm):
   F = K1^-T [t]x R K2^-1 with (R, t) taking camera 2's coordinates to camera 1's
   (the transpose of OpenCV's own F, which has x2' F x1 = 0).
 The other pairs have no known F; bench/realpair_reference.m derives a reference for them.
+
+The rig's calibration itself goes to OUT_DIR/chess.rig (examples/read_rig.m reads it), for the
+calibrated-pair benchmark and examples/two_view_reconstruction.m: comment lines "# key:
+value", K1 and K2 (camera 1 is the left camera), R and t with X2 = R X1 + t for a point's
+coordinates X1 in camera 1's frame and X2 in camera 2's (cv2.stereoCalibrate's own R and T;
+t in chessboard squares), matrices column-major. --rig-only writes that file alone, from
+IMAGE_DIR, and leaves the match fixtures as they are.
 """
 import argparse
 import os
@@ -151,6 +159,31 @@ def rig_F(rig):
     return F / np.linalg.norm(F)
 
 
+def write_rig(path, rig):
+    """The calibration as comment lines; also the F it gives, which the fixtures carry."""
+    def numbers(M):
+        return " ".join(f"{v:.17g}" for v in np.asarray(M, float).flatten(order="F"))
+    with open(path, "w") as f:
+        f.write(f"# rig: the chessboard stereo rig, {OPENCV_DOC}: left01..left14.jpg "
+                "(camera 1), right01..right14.jpg (camera 2)\n")
+        f.write(f"# calibration: chessboards {BOARD[0]}x{BOARD[1]} of {len(rig['used'])} pairs "
+                f"({', '.join(f'{k:02d}' for k in rig['used'])}), cv2.calibrateCamera per "
+                f"camera, then cv2.stereoCalibrate (intrinsics fixed), OpenCV {cv2.__version__}; "
+                f"RMS reprojection {rig['rms'][0]:.3f} / {rig['rms'][1]:.3f} px (left / right), "
+                f"stereo {rig['rms'][2]:.3f} px\n")
+        f.write("# pose: X2 = R * X1 + t (camera 1's coordinates to camera 2's); t in "
+                "chessboard squares; matrices column-major\n")
+        f.write("# pixels: the fixtures' points are undistorted, so K1 and K2 alone map them "
+                "(distortion1 and distortion2 are what was removed)\n")
+        f.write(f"# K1: {numbers(rig['K1'])}\n")
+        f.write(f"# K2: {numbers(rig['K2'])}\n")
+        f.write(f"# R: {numbers(rig['R'])}\n")
+        f.write(f"# t: {numbers(rig['T'])}\n")
+        f.write(f"# distortion1: {numbers(rig['d1'])}\n")
+        f.write(f"# distortion2: {numbers(rig['d2'])}\n")
+        f.write(f"# F: {numbers(rig_F(rig))}\n")
+
+
 def write_fixture(path, name, lines, sizes, truth, rows):
     with open(path, "w") as f:
         f.write(f"# pair: {name}\n")
@@ -169,17 +202,25 @@ def write_fixture(path, name, lines, sizes, truth, rows):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("image_dir")
-    parser.add_argument("skimage_dir")
-    parser.add_argument("out_dir")
+    parser.add_argument("skimage_dir", nargs="?")
+    parser.add_argument("out_dir", nargs="?")
+    parser.add_argument("--rig-only", metavar="OUT_DIR",
+                        help="write OUT_DIR/chess.rig alone")
     parser.add_argument("--ratio", type=float, default=0.8)
     parser.add_argument("--max-matches", type=int, default=2000)
     args = parser.parse_args()
     cv2.setNumThreads(1)
-    os.makedirs(args.out_dir, exist_ok=True)
+    if not args.rig_only and not (args.skimage_dir and args.out_dir):
+        parser.error("SKIMAGE_DIR and OUT_DIR are needed")
+    out_dir = args.rig_only or args.out_dir
+    os.makedirs(out_dir, exist_ok=True)
     rig = calibrate_rig(args.image_dir)
     print(f"rig: {len(rig['used'])} pairs, RMS reprojection {rig['rms'][0]:.3f} / "
           f"{rig['rms'][1]:.3f} px (left / right), stereo {rig['rms'][2]:.3f} px",
           file=sys.stderr)
+    write_rig(os.path.join(out_dir, "chess.rig"), rig)
+    if args.rig_only:
+        return 0
     for name, source, file1, file2, geometry, what in PAIRS:
         folder = args.image_dir if source == "opencv" else args.skimage_dir
         images = [cv2.imread(os.path.join(folder, f), cv2.IMREAD_UNCHANGED) for f in (file1, file2)]
