@@ -1,11 +1,11 @@
 // [E, inliers, report] = essest(U, K1, K2, name, value, ...), or essest(U, K, ...) for one
 // camera: a robust estimate of the essential matrix of two calibrated views, x1' * E * x2 = 0
 // for x = inv(K) * u, from the correspondences U in pixels.
-#include <math.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 
+#include "calibrationargument.h"
 #include "essentialestimator.h"
 #include "estimatorgateway.h"
 #include "gateway.h"
@@ -18,47 +18,6 @@ const char *const kReportFields[] = {"samples",   "models",       "local_optimis
                                      "inliers",   "median_error", "rejected_samples",
                                      "duplicates"};
 const int kFields = 7;  // all doubles
-
-// A calibration argument's class and shape: a real full double 3-by-3 matrix. Its values
-// are judged by requireCalibrationValues, after the options, so that no error of the
-// arguments before them reads a matrix's data.
-void requireCalibrationShape(const mxArray *K, const char *name) {
-  char message[128];
-  if (!mxIsDouble(K) || mxIsSparse(K) || mxIsComplex(K)) {
-    snprintf(message, sizeof message, "%s must be a real full double 3-by-3 matrix.", name);
-    raiseError("class", message);
-  }
-  if (mxGetM(K) != 3 || mxGetN(K) != 3) {
-    snprintf(message, sizeof message, "%s must be 3-by-3, a camera's calibration matrix.", name);
-    raiseError("size", message);
-  }
-}
-
-// Its values: finite, upper triangular (exact zeros below the diagonal), K(3,3) exactly 1,
-// nonzero focal entries K(1,1) and K(2,2). The matrix copied into k.
-void requireCalibrationValues(const mxArray *K, const char *name, double k[9]) {
-  const double *data = mxGetPr(K);
-  for (int e = 0; e < 9; ++e) k[e] = data[e];
-  char message[128];
-  for (int e = 0; e < 9; ++e)
-    if (!isfinite(k[e])) {
-      snprintf(message, sizeof message, "%s must be finite.", name);
-      raiseError("calibration", message);
-    }
-  if (k[1] != 0 || k[2] != 0 || k[5] != 0) {
-    snprintf(message, sizeof message,
-             "%s must be upper triangular: K(2,1), K(3,1) and K(3,2) exactly 0.", name);
-    raiseError("calibration", message);
-  }
-  if (k[8] != 1) {
-    snprintf(message, sizeof message, "%s(3,3) must be exactly 1.", name);
-    raiseError("calibration", message);
-  }
-  if (k[0] == 0 || k[4] == 0) {
-    snprintf(message, sizeof message, "%s is singular: K(1,1) and K(2,2) must not be 0.", name);
-    raiseError("calibration", message);
-  }
-}
 
 // The report goes into its slot before its fields are made, so that it is the host's, with
 // whatever it holds, should making one of them fail.

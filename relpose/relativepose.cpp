@@ -33,12 +33,6 @@ bool isUsableEssential(const double E[9]) {
   return nonzero;
 }
 
-bool isCalibration(const double K[9]) {
-  for (int k = 0; k < 9; ++k)
-    if (!isfinite(K[k])) return false;
-  return K[1] == 0 && K[2] == 0 && K[5] == 0 && K[8] == 1 && K[0] != 0 && K[4] != 0;
-}
-
 ptrdiff_t relativePose(const double E[9], const double *U, ptrdiff_t N, const double K1[9],
                        const double K2[9], double R[9], double t[3], unsigned char *inFront) {
   PoseCandidates candidates;

@@ -6,11 +6,10 @@
 
 #include <stddef.h>
 
-// What relativePose needs of its matrices: E finite and not all zero; K finite, upper
+// What relativePose needs of E: finite and not all zero. Of each K: finite, upper
 // triangular with exact zeros below the diagonal, K(3,3) exactly 1, K(1,1) and K(2,2)
-// nonzero.
+// nonzero (the gateway checks it).
 bool isUsableEssential(const double E[9]);
-bool isCalibration(const double K[9]);
 
 // For E with x1' * E * x2 = 0 (x = K \ u, calibrated), the 6-by-N pixel correspondences U
 // (x1 y1 w1 x2 y2 w2 a column, w not read) and the two calibrations: writes the rotation R

@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include "calibrationargument.h"
 #include "gateway.h"
 #include "mexapi.h"
 #include "relativepose.h"
@@ -22,16 +23,6 @@ void requireReal3x3(const mxArray *array, const char *name) {
   }
 }
 
-void requireCalibration(const double *K, const char *name) {
-  if (isCalibration(K)) return;
-  char message[192];
-  snprintf(message, sizeof message,
-           "%s must be a finite upper triangular calibration matrix: zeros below the "
-           "diagonal, %s(3,3) = 1, %s(1,1) and %s(2,2) nonzero.",
-           name, name, name, name);
-  raiseError("value", message);
-}
-
 }  // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -43,18 +34,17 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   const bool shared = nrhs == 3;
   requireReal3x3(prhs[0], "E");
   requireCorrespondences(prhs[1]);
-  requireReal3x3(prhs[2], shared ? "K" : "K1");
-  if (!shared) requireReal3x3(prhs[3], "K2");
+  requireCalibrationShape(prhs[2], shared ? "K" : "K1");
+  if (!shared) requireCalibrationShape(prhs[3], "K2");
   mwSize N = static_cast<mwSize>(mxGetN(prhs[1]));
   if (N < 1) raiseError("tooFew", "At least 1 correspondence is needed, got 0.");
 
-  // E and the calibrations are real: realParts reads them in place, with nothing to give back.
+  // E is real: realParts reads it in place, with nothing to give back.
   const double *E = realParts(prhs[0]);
-  const double *K1 = realParts(prhs[2]);
-  const double *K2 = shared ? K1 : realParts(prhs[3]);
   if (!isUsableEssential(E)) raiseError("value", "E must be finite and not all zero.");
-  requireCalibration(K1, shared ? "K" : "K1");
-  if (!shared) requireCalibration(K2, "K2");
+  double K1[9], K2[9];
+  requireCalibrationValues(prhs[2], shared ? "K" : "K1", K1);
+  requireCalibrationValues(prhs[shared ? 2 : 3], shared ? "K" : "K2", K2);
 
   // Each result goes straight into its slot, where the host owns it should a later creation
   // fail; U's real parts are taken after the last creation, so that none is left behind.

@@ -199,9 +199,9 @@
 %!error <U must have 6 rows> relpose (eye (3), ones (5, 1), K)
 %!error <At least 1 correspondence is needed, got 0> relpose (eye (3), zeros (6, 0), K)
 %!error <K must be 3-by-3> relpose (eye (3), ones (6, 1), K(1:2, :))
-%!error <K1 must be a real full double matrix> relpose (eye (3), ones (6, 1), sparse (K), K)
-%!error <K2 must be a finite upper triangular> relpose (eye (3), ones (6, 1), K, K')
-%!error <K must be a finite upper triangular> relpose (eye (3), ones (6, 1), 2 * K)
-%!error <K must be a finite upper triangular> relpose (eye (3), ones (6, 1), diag ([800 0 1]))
+%!error <K1 must be a real full double 3-by-3 matrix> relpose (eye (3), ones (6, 1), sparse (K), K)
+%!error <K2 must be upper triangular> relpose (eye (3), ones (6, 1), K, K')
+%!error <K\(3,3\) must be exactly 1> relpose (eye (3), ones (6, 1), 2 * K)
+%!error <K is singular> relpose (eye (3), ones (6, 1), diag ([800 0 1]))
 
 ## Every invalid call, of every function: tests/octave/invalid_calls_tests.m.

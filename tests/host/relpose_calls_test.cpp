@@ -186,15 +186,15 @@ const ValueError kValueErrors[] = {
     {"E all zero", 0, -1, 0, false, "E must be finite and not all zero"},
     {"E with a NaN", 0, 4, NAN, false, "E must be finite and not all zero"},
     {"E with an Inf", 0, 8, -INFINITY, false, "E must be finite and not all zero"},
-    {"K1 not upper triangular", 2, 1, 1e-9, false, "K1 must be a finite upper triangular"},
-    {"K1 with K(3,1) nonzero", 2, 2, 3, false, "K1 must be a finite upper triangular"},
-    {"K2 with K(3,2) nonzero", 3, 5, -1, false, "K2 must be a finite upper triangular"},
-    {"K2 with K(3,3) not 1", 3, 8, 2, false, "K2(3,3) = 1"},
-    {"K with K(3,3) not 1", 2, 8, 1 + 1e-15, true, "K must be a finite upper triangular"},
-    {"K with K(1,1) zero", 2, 0, 0, true, "K(1,1) and K(2,2) nonzero"},
-    {"K2 with K(2,2) zero", 3, 4, -0.0, false, "K2(1,1) and K2(2,2) nonzero"},
-    {"K with a NaN", 2, 6, NAN, true, "K must be a finite upper triangular"},
-    {"K2 with an Inf", 3, 3, INFINITY, false, "K2 must be a finite upper triangular"},
+    {"K1 not upper triangular", 2, 1, 1e-9, false, "K1 must be upper triangular"},
+    {"K1 with K(3,1) nonzero", 2, 2, 3, false, "K1 must be upper triangular"},
+    {"K2 with K(3,2) nonzero", 3, 5, -1, false, "K2 must be upper triangular"},
+    {"K2 with K(3,3) not 1", 3, 8, 2, false, "K2(3,3) must be exactly 1"},
+    {"K with K(3,3) not 1", 2, 8, 1 + 1e-15, true, "K(3,3) must be exactly 1"},
+    {"K with K(1,1) zero", 2, 0, 0, true, "K is singular"},
+    {"K2 with K(2,2) zero", 3, 4, -0.0, false, "K2 is singular"},
+    {"K with a NaN", 2, 6, NAN, true, "K must be finite"},
+    {"K2 with an Inf", 3, 3, INFINITY, false, "K2 must be finite"},
 };
 
 class RelposeValues : public ::testing::TestWithParam<ValueError> {};
@@ -214,7 +214,7 @@ TEST_P(RelposeValues, RaiseTheirErrorAndLeaveNothing) {
                                        doubleArgument(3, 3, matrices[2])};
   if (!c.shared) args.push_back(doubleArgument(3, 3, matrices[3]));
   HostCall call = callDeliverable(fn, 3, args);
-  expectRaised(call, "relpose", "value");
+  expectRaised(call, "relpose", c.argument == 0 ? "value" : "calibration");
   EXPECT_NE(call.message.find(c.message), std::string::npos) << call.message;
   for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
   EXPECT_EQ(call.outstandingBlocks, 0);

@@ -385,7 +385,7 @@ TEST(RelativePose, TakesEachViewsCalibration) {
   EXPECT_LT(q.count, 40);
 }
 
-TEST(RelativePose, AcceptsOnlyUsableMatrices) {
+TEST(RelativePose, AcceptsOnlyAUsableEssentialMatrix) {
   const double E[9] = {0, 0, 0, 0, 0, 1, 0, -1, 0};
   EXPECT_TRUE(isUsableEssential(E));
   double zero[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -397,29 +397,6 @@ TEST(RelativePose, AcceptsOnlyUsableMatrices) {
     memcpy(bad, E, sizeof bad);
     bad[k] = k % 2 ? NAN : -INFINITY;
     EXPECT_FALSE(isUsableEssential(bad)) << k;
-  }
-  EXPECT_TRUE(isCalibration(kK.m));
-  const double skewed[9] = {-800, 0, 0, 5, 0.5, 0, -320, 1e5, 1};
-  EXPECT_TRUE(isCalibration(skewed));
-  for (int k : {1, 2, 5}) {  // below the diagonal
-    Mat3 K = kK;
-    K.m[k] = 1e-300;
-    EXPECT_FALSE(isCalibration(K.m)) << k;
-  }
-  for (double corner : {0.0, 2.0, 1 + 2e-16, double(NAN)}) {
-    Mat3 K = kK;
-    K.m[8] = corner;
-    EXPECT_FALSE(isCalibration(K.m)) << corner;
-  }
-  for (int k : {0, 4}) {
-    Mat3 K = kK;
-    K.m[k] = 0;
-    EXPECT_FALSE(isCalibration(K.m)) << k;
-  }
-  for (int k : {3, 6, 7}) {
-    Mat3 K = kK;
-    K.m[k] = INFINITY;
-    EXPECT_FALSE(isCalibration(K.m)) << k;
   }
 }
 
