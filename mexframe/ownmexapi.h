@@ -33,6 +33,7 @@ mwSize mxGetN(const mxArray *array);
 mwSize mxGetNumberOfElements(const mxArray *array);
 bool mxIsDouble(const mxArray *array);
 bool mxIsSparse(const mxArray *array);
+bool mxIsComplex(const mxArray *array);
 mxArray *mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity complexity);
 
 // Beyond the double matrices: option strings, logical and struct results, and scratch

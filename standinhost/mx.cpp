@@ -222,6 +222,11 @@ bool mxIsSparse(const mxArray *array) {
   return array->sparse;
 }
 
+bool mxIsComplex(const mxArray *array) {
+  record(opIsComplex, array);
+  return array->imag != nullptr;
+}
+
 bool mxIsChar(const mxArray *array) {
   record(opIsChar, array);
   return array->cls == standinChar;

@@ -73,7 +73,8 @@ typedef enum {
   opErrMsgIdAndTxt,  // on hosts with error identifiers: all but the glnx86 form
   opGetClassName,
   opWarnMsgTxt,
-  opWarnMsgIdAndTxt  // on hosts with identifiers, as opErrMsgIdAndTxt
+  opWarnMsgIdAndTxt,  // on hosts with identifiers, as opErrMsgIdAndTxt
+  opIsComplex
 } standinOp;
 
 typedef struct {
