@@ -3,8 +3,8 @@
 ## Every function of the build on the path applied to the inputs crosscheck_write makes:
 ## the design matrix and the Sampson errors of inputs.U, the pencil coefficients of each
 ## pair, the real roots of each cubic (a column of three, NaN where there is no root) with
-## their number, fundest's F and inliers on each scene, and homest's H and inliers on each
-## plane's views.
+## their number, fundest's F and inliers on each scene, homest's H and inliers on each
+## plane's views, and triangulate's points, errors and flags on its scene.
 function results = crosscheck_results (inputs)
   results.kronrows = kronrows (inputs.U);
   results.epierr = epierr (inputs.F, inputs.U);
@@ -33,4 +33,6 @@ function results = crosscheck_results (inputs)
   for s = 1:planes
     [results.H(:,:,s), results.H_inliers(s,:)] = homest (inputs.plane_U(:,:,s));
   endfor
+  [results.tri_X, results.tri_errors, results.tri_front] = ...
+    triangulate (inputs.tri_U, inputs.tri_P1, inputs.tri_P2);
 endfunction

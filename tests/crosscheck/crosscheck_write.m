@@ -6,7 +6,8 @@
 ## (kronrows, epierr), pairs of 3-by-3 matrices (pencildet), the seven-point cubics those
 ## pairs give and random cubics (cubsolve), scenes with noise and outliers (fundest; in
 ## two of them a tail of inliers past the noise), and views of a plane with noise and, in
-## three of them, outliers (homest).
+## three of them, outliers (homest), and views of points near and far with noise, some
+## at infinity and some with a NaN, under two cameras (triangulate).
 function crosscheck_write (folder)
   rand ("state", 11);
   randn ("state", 11);
@@ -37,8 +38,10 @@ function crosscheck_write (folder)
     plane_U(:,:,s) = plane_scene (scene_size, noise(s), outliers(s));
   endfor
 
+  [tri_U, tri_P1, tri_P2] = triangulation_scene (scene_size);
+
   inputs = struct ("U", U, "F", F, "A", A, "B", B, "cubics", [], "scene_U", scene_U,
-                   "plane_U", plane_U);
+                   "plane_U", plane_U, "tri_U", tri_U, "tri_P1", tri_P1, "tri_P2", tri_P2);
   pencils = zeros (4, pairs);
   for k = 1:pairs
     pencils(:,k) = pencildet (A(:,:,k), B(:,:,k));
@@ -66,4 +69,22 @@ function U = plane_scene (N, noise, outliers)
   U([1 2 4 5],:) += noise * randn (4, N);
   out = rand (1, N) < outliers;
   U([1 2 4 5], out) = [640; 480; 640; 480] .* rand (4, sum (out));
+endfunction
+
+## N views of points 2 to 50 units ahead of two cameras (the second turned and moved, its
+## matrix negated and scaled), with 1 px of noise; one in ten a direction (a point at
+## infinity), and a NaN in a few.
+function [U, P1, P2] = triangulation_scene (N)
+  K = [800 0 320; 0 800 240; 0 0 1];
+  a = 0.3;
+  R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)];
+  P1 = K * [eye(3), zeros(3, 1)];
+  P2 = -0.01 * K * [R, [-2; 0.3; 0.4]];
+  X = [(rand(2, N) - 0.5) * 8; 2 + 48 * rand(1, N); ones(1, N)];
+  X(4, 1:10:end) = 0;
+  x1 = P1 * X;
+  x2 = P2 * X;
+  U = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+  U([1 2 4 5],:) += randn (4, N);
+  U(2, 5:97:end) = NaN;
 endfunction
