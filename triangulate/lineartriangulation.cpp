@@ -1,21 +1,12 @@
 #include "lineartriangulation.h"
 
-#include <math.h>
-
 namespace {
 
 // Row r of the equations of view (x, y) of camera P: x * P(3,:) - P(1,:) or y * P(3,:) -
-// P(2,:), divided by its norm (left as it is when zero).
+// P(2,:). With P scaled to its largest entry, the four rows of a point have norms alike:
+// (x, y) is P's own projection, so x * P(3,:) is of the size of P(1,:).
 void equation(const double *P, double coordinate, int row, double out[4]) {
-  double norm = 0;
-  for (int c = 0; c < 4; ++c) {
-    out[c] = coordinate * P[2 + 3 * c] - P[row + 3 * c];
-    norm += out[c] * out[c];
-  }
-  if (norm > 0) {
-    norm = 1 / sqrt(norm);
-    for (int c = 0; c < 4; ++c) out[c] *= norm;
-  }
+  for (int c = 0; c < 4; ++c) out[c] = coordinate * P[2 + 3 * c] - P[row + 3 * c];
 }
 
 // The generalised cross product of rows a, b, c: the vector v with v . w = det([a; b; c; w])
@@ -40,7 +31,7 @@ void intersectRays(const double *P1, const double *P2, double x1, double y1, dou
   equation(P1, y1, 1, rows[1]);
   equation(P2, x2, 0, rows[2]);
   equation(P2, y2, 1, rows[3]);
-  // Each triple leaves one row out; the best conditioned one spans the largest volume.
+  // Each triple leaves one row out; the best conditioned spans the largest volume.
   const int triples[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
   double best = -1;
   for (int k = 0; k < 4; ++k) {

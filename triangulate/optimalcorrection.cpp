@@ -27,7 +27,8 @@ void correctPair(const double F[9], double &x1, double &y1, double &x2, double &
     double En1 = F[0] * m1 + F[3] * m2, En2 = F[1] * m1 + F[4] * m2;  // E * m
     double a = n1 * En1 + n2 * En2;
     double b = 0.5 * ((n1 * n01 + n2 * n02) + (m1 * m01 + m2 * m02));
-    double d = sqrt(fmax(b * b - a * c, 0.0));
+    double discriminant = b * b - a * c;
+    double d = sqrt(discriminant > 0 ? discriminant : 0.0);
     if (!(b + d > 0)) return;  // no line through either point: nothing to move along
     lambda = c / (b + d);
     if (k + 1 == kIterations) break;
