@@ -27,13 +27,15 @@
 %   exactly zero or dividing by it overflows; otherwise X is the finite far point. Either
 %   way ERRORS is that of the homogeneous point, which still projects into both views. A
 %   correspondence with a NaN or Inf coordinate gets NaN in X and ERRORS and false in
-%   INFRONT; so does one whose two points are both at the epipoles, which puts the point
-%   anywhere on the line through the centres.
+%   INFRONT. One whose two points are both at the epipoles sees only the line through the
+%   centres: X is a point of that line, or NaN (with NaN in ERRORS) where the equations
+%   leave no single point.
 %
 %   U must be a full double matrix with 6 rows and at least one column (of a complex U
 %   only the real parts are read, an N-d U is read as U(:, :)). P1 and P2 must be real
 %   full double 3-by-4 matrices, finite, of rank 3 (the least singular value more than
-%   1e-12 times the largest), with distinct centres. Arguments after P2 are ignored.
+%   1e-12 times the largest), with distinct centres (as unit homogeneous 4-vectors, more
+%   than 1e-12 apart). Arguments after P2 are ignored.
 %
 %   Errors, each with the identifier epipolar:triangulate:<what> (none on the glnx86 form,
 %   whose host has only mexErrMsgTxt):
@@ -58,8 +60,8 @@
 %       U = [x1 ./ x1(3, :); x2 ./ x2(3, :)];
 %       U([1 2 4 5], :) = U([1 2 4 5], :) + 0.5 * randn(4, N);
 %       [X, errors, inFront] = triangulate(U, P1, P2);
-%       median(errors)                   % about 0.3 px: half the noise, as one point of
-%                                        % two views fits four coordinates with three
+%       median(errors)                   % about 0.24 px: of the noise of four coordinates
+%                                        % one is left, as the point takes up three
 %       all(inFront)                     % true
 %
 %   See also EPIERR, FUNDEST.
@@ -175,6 +177,9 @@
 %! P2 = [eye(3), [-1; 0; 0]];
 %! [X, errors, inFront] = triangulate ([0; 0; 1; 0; 0; 1], P1, P2);
 %! assert (all (isnan (X)) && ! inFront && errors == 0);
+%! ## Both points at the epipoles of cameras one behind the other: the baseline only.
+%! [X, errors, inFront] = triangulate ([0; 0; 1; 0; 0; 1], P1, [eye(3), [0; 0; -1]]);
+%! assert (all (isnan (X)) && isnan (errors) && ! inFront);
 %! [U, ~, P1, P2] = scene (rotation(0.15, 0.05), [-1; 0.1; 0.05], 4, 8, 1, 1);
 %! K = intrinsics ();
 %! randn ("seed", 5);
