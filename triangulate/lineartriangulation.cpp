@@ -33,6 +33,8 @@ void intersectRays(const double *P1, const double *P2, double x1, double y1, dou
   equation(P2, y2, 1, rows[3]);
   // Each triple leaves one row out; the best conditioned spans the largest volume.
   const int triples[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+  // Zero unless a volume compares: one of the equations overflowed, say.
+  X[0] = X[1] = X[2] = X[3] = 0;
   double best = -1;
   for (int k = 0; k < 4; ++k) {
     double v[4];

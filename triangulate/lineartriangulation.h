@@ -8,7 +8,7 @@
 // 3 when the rays meet; X is the generalised cross product of the three of them that span
 // the largest volume. The cameras are taken scaled to their largest entries
 // (prepareCameras), which makes the four rows of like norms. Rays that coincide (both points at
-// the epipoles) leave X = 0.
+// the epipoles) leave X = 0, as do equations that overflow to NaN.
 void intersectRays(const double *P1, const double *P2, double x1, double y1, double x2, double y2,
                    double X[4]);
 

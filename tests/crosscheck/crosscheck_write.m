@@ -38,15 +38,15 @@ function crosscheck_write (folder)
     plane_U(:,:,s) = plane_scene (scene_size, noise(s), outliers(s));
   endfor
 
-  [tri_U, tri_P1, tri_P2] = triangulation_scene (scene_size);
-
   inputs = struct ("U", U, "F", F, "A", A, "B", B, "cubics", [], "scene_U", scene_U,
-                   "plane_U", plane_U, "tri_U", tri_U, "tri_P1", tri_P1, "tri_P2", tri_P2);
+                   "plane_U", plane_U);
   pencils = zeros (4, pairs);
   for k = 1:pairs
     pencils(:,k) = pencildet (A(:,:,k), B(:,:,k));
   endfor
   inputs.cubics = [pencils, randn(4, pairs)];
+  ## Drawn last, so that the inputs before it are those of the generators' states alone.
+  [inputs.tri_U, inputs.tri_P1, inputs.tri_P2] = triangulation_scene (scene_size);
   results = crosscheck_results (inputs);
   mkdir (folder);
   save ("-binary", fullfile (folder, "crosscheck.bin"), "inputs", "results");

@@ -258,6 +258,11 @@ TEST(TriangulateRays, MeetWhereTheyCrossAtInfinityWhenParallelAndNowhereWhenOne)
   EXPECT_NEAR(X[1] / X[2], 0.25, 1e-15);
   intersectRays(P1, P2, 1e30, 0, 1e30, 0, X);  // near the epipoles (at infinity on x)
   for (double v : X) EXPECT_TRUE(std::isfinite(v));
+  // NaN in an equation of every triple (overflowed products give those too): X = 0, never
+  // what it held before.
+  X[0] = X[1] = X[2] = X[3] = 7;
+  intersectRays(P1, P2, NAN, 0.5, NAN, 0.5, X);
+  for (double v : X) EXPECT_EQ(v, 0);
 }
 
 struct SceneCase {
