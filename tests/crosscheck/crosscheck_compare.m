@@ -6,8 +6,9 @@
 ## of the other build's (the two glibc libm builds may round pow, acos and cos differently).
 ## fundest's F, essest's E and homest's H may differ by a relative 1e-9 in Frobenius norm and
 ## their inlier sets must be the same; relpose's R and t may differ by 1e-12 in any entry
-## (both unit size) and its inFront flags must be the same. Prints what differs and raises an
-## error when a bound is broken.
+## (both unit size) and its inFront flags must be the same; triangulate's points and errors
+## must have their NaNs in the same places and the rest within a relative 1e-12, its flags the
+## same. Prints what differs and raises an error when a bound is broken.
 function crosscheck_compare (folder)
   max_ulps = 16;
   data = load (fullfile (folder, "crosscheck.bin"));
@@ -51,6 +52,7 @@ function crosscheck_compare (folder)
       failures{end + 1} = sprintf ("relpose scene %d", s);
     endif
   endfor
+  failures = [failures, triangulations_differ(ours, theirs)];
 
   if (! isempty (failures))
     error ("crosscheck: %s outside the bounds", strjoin (failures, ", "));
@@ -71,6 +73,30 @@ function failures = estimates_differ (fn, letter, ours, theirs, our_inliers, the
       failures{end + 1} = sprintf ("%s scene %d", fn, s);
     endif
   endfor
+endfunction
+
+## triangulate's results against the other build's: NaN where it has NaN, the largest
+## relative difference of the points (by point) and of the errors, the flags.
+function failures = triangulations_differ (ours, theirs)
+  failures = {};
+  nan_same = isequal (isnan (ours.tri_X), isnan (theirs.tri_X)) ...
+             && isequal (isnan (ours.tri_errors), isnan (theirs.tri_errors));
+  known = ! any (isnan (theirs.tri_X), 1);
+  moved = vecnorm (ours.tri_X(:, known) - theirs.tri_X(:, known));
+  change = max ([0, moved ./ vecnorm(theirs.tri_X(:, known))]);
+  known = ! isnan (theirs.tri_errors);
+  moved = abs (ours.tri_errors(known) - theirs.tri_errors(known));
+  error_change = max ([0, moved ./ max(theirs.tri_errors(known), realmin)]);
+  front_same = isequal (ours.tri_front, theirs.tri_front);
+  identical = isequal (bits (ours.tri_X), bits (theirs.tri_X)) ...
+              && isequal (bits (ours.tri_errors), bits (theirs.tri_errors));
+  printf ("%-10s X and errors %s (by a relative %.3g and %.3g), NaNs %s, inFront %s\n",
+          "triangulate", ifelse_text (identical, "bit-identical", "differ"), change,
+          error_change, ifelse_text (nan_same, "the same", "DIFFER"),
+          ifelse_text (front_same, "the same", "DIFFERS"));
+  if (! nan_same || ! front_same || ! (change <= 1e-12) || ! (error_change <= 1e-12))
+    failures{end + 1} = "triangulate";
+  endif
 endfunction
 
 function b = bits (x)

@@ -4,8 +4,8 @@
 ## the design matrix and the Sampson errors of inputs.U, the pencil coefficients of each
 ## pair, the real roots of each cubic (a column of three, NaN where there is no root) with
 ## their number, fundest's F and essest's E (with the scenes' camera) and their inliers on
-## each scene, homest's H and inliers on each plane's views, and relpose's R, t and inFront
-## on each pose scene.
+## each scene, homest's H and inliers on each plane's views, relpose's R, t and inFront on
+## each pose scene, and triangulate's points, errors and flags on its scene.
 function results = crosscheck_results (inputs)
   results.kronrows = kronrows (inputs.U);
   results.epierr = epierr (inputs.F, inputs.U);
@@ -48,4 +48,6 @@ function results = crosscheck_results (inputs)
       relpose (inputs.pose_E(:,:,s), inputs.pose_U(:,:,s), inputs.pose_K(:,:,1,s),
                inputs.pose_K(:,:,2,s));
   endfor
+  [results.tri_X, results.tri_errors, results.tri_front] = ...
+    triangulate (inputs.tri_U, inputs.tri_P1, inputs.tri_P2);
 endfunction

@@ -6,9 +6,10 @@
 ## (kronrows, epierr), pairs of 3-by-3 matrices (pencildet), the seven-point cubics those
 ## pairs give and random cubics (cubsolve), scenes with noise and outliers (fundest; in
 ## two of them a tail of inliers past the noise; essest on the same scenes with their
-## camera), views of a plane with noise and, in three of them, outliers (homest), and two
+## camera), views of a plane with noise and, in three of them, outliers (homest), two
 ## views of scenes of known motion with their essential matrices, exact or from noisy points
-## (relpose).
+## (relpose), and views of points near and far with noise, some at infinity and some with a
+## NaN, under two cameras (triangulate).
 function crosscheck_write (folder)
   rand ("state", 11);
   randn ("state", 11);
@@ -47,6 +48,8 @@ function crosscheck_write (folder)
   endfor
   inputs.cubics = [pencils, randn(4, pairs)];
   [inputs.pose_E, inputs.pose_U, inputs.pose_K] = pose_scenes (scene_size);
+  ## Drawn last, so that the inputs before it are those of the generators' states alone.
+  [inputs.tri_U, inputs.tri_P1, inputs.tri_P2] = triangulation_scene (scene_size);
   results = crosscheck_results (inputs);
   mkdir (folder);
   save ("-binary", fullfile (folder, "crosscheck.bin"), "inputs", "results");
@@ -116,4 +119,22 @@ function M = ifelse_matrix (condition, yes, no)
   else
     M = no;
   endif
+endfunction
+
+## N views of points 2 to 50 units ahead of two cameras (the second turned and moved, its
+## matrix negated and scaled), with 1 px of noise; one in ten a direction (a point at
+## infinity), and a NaN in a few.
+function [U, P1, P2] = triangulation_scene (N)
+  K = [800 0 320; 0 800 240; 0 0 1];
+  a = 0.3;
+  R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)];
+  P1 = K * [eye(3), zeros(3, 1)];
+  P2 = -0.01 * K * [R, [-2; 0.3; 0.4]];
+  X = [(rand(2, N) - 0.5) * 8; 2 + 48 * rand(1, N); ones(1, N)];
+  X(4, 1:10:end) = 0;
+  x1 = P1 * X;
+  x2 = P2 * X;
+  U = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+  U([1 2 4 5],:) += randn (4, N);
+  U(2, 5:97:end) = NaN;
 endfunction

@@ -54,6 +54,9 @@
 %!      E = [0 0 0; 0 0 -1; 0 1 0];          # (skew([-1; 0; 0]) * eye(3))'
 %!      [R, t, inFront] = relpose (E, [320; 240; 1; 160; 240; 1], [800 0 320; 0 800 240; 0 0 1]);
 %!      ok = norm (R - eye (3)) < 1e-12 && norm (t - [-1; 0; 0]) < 1e-12 && isequal (inFront, true);
+%!    case "triangulate"
+%!      X = triangulate ([0.25; -0.5; 1; 0; -0.5; 1], [eye(3), zeros(3, 1)], [eye(3), [-1; 0; 0]]);
+%!      ok = max (abs (X - [1; -2; 4])) < 1e-12;
 %!  endswitch
 %!endfunction
 
@@ -79,6 +82,16 @@
 %! EK = essest (U, K);
 %! four_finite = U(:, 1:10); four_finite(2, 5:10) = NaN;
 %! E = [0 0 0; 0 0 -1; 0 1 0]; V = U(:, 1:10);
+%! ## Two cameras of the same scene as P, and what makes each invalid.
+%! K = [800 0 320; 0 800 240; 0 0 1]; a = 0.15;
+%! R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)];
+%! C1 = K * [eye(3), zeros(3, 1)];
+%! C2 = K * [R, [-1; 0.1; 0.05]];
+%! C1_nan = C1; C1_nan(2, 4) = NaN;
+%! C2_inf = C2; C2_inf(3, 1) = -Inf;
+%! C1_rank2 = [C1(1:2, :); zeros(1, 4)];
+%! C2_rank2 = [C2(1:2, :); 0.3 * C2(1, :) + 0.7 * C2(2, :)];
+%! C2_rotated = K * [R, zeros(3, 1)];
 %! cases = {
 %!   "kronrows",  {},                          "One argument is needed",             "arguments";
 %!   "kronrows",  {single(ones (6, 2))},       "U must be a full double matrix",     "class";
@@ -210,6 +223,35 @@
 %!   "essest",    {U, K, "Seed", 2^32},        "Seed must be a whole number",        "optionValue";
 %!   "essest",    {repmat([1; 2; 1; 3; 4; 1], 1, 20), K}, "No model has 5 inliers",  "noModel";
 %!   "essest",    {repmat(U(:, 1:4), 1, 5), K}, "No model has 5 inliers",           "noModel";
+%!   "triangulate", {},                        "Three arguments are needed",         "arguments";
+%!   "triangulate", {P, C1},                   "Three arguments are needed",         "arguments";
+%!   "triangulate", {P, C1, C2},               "At most three outputs",              "outputs";
+%!   "triangulate", {single(P), C1, C2},       "U must be a full double matrix",     "class";
+%!   "triangulate", {P > 0, C1, C2},           "U must be a full double matrix",     "class";
+%!   "triangulate", {sparse(P), C1, C2},       "U must be a full double matrix",     "class";
+%!   "triangulate", {P(1:5, :), C1, C2},       "U must have 6 rows",                 "rows";
+%!   "triangulate", {[P; P(1, :)], C1, C2},    "U must have 6 rows",                 "rows";
+%!   "triangulate", {zeros(6, 0), C1, C2},     "At least one correspondence is needed", "tooFew";
+%!   "triangulate", {P, single(C1), C2},       "P1 must be a real full double 3-by-4 camera matrix", "class";
+%!   "triangulate", {P, int32(C1), C2},        "P1 must be a real full double 3-by-4 camera matrix", "class";
+%!   "triangulate", {P, num2cell(C1), C2},     "P1 must be a real full double 3-by-4 camera matrix", "class";
+%!   "triangulate", {P, C1 + 1i, C2},          "P1 must be a real full double 3-by-4 camera matrix", "class";
+%!   "triangulate", {P, sparse(C1), C2},       "P1 must be a real full double 3-by-4 camera matrix", "class";
+%!   "triangulate", {P, C1', C2},              "P1 must be 3-by-4",                  "size";
+%!   "triangulate", {P, C1(:, 1:3), C2},       "P1 must be 3-by-4",                  "size";
+%!   "triangulate", {P, C1(:)', C2},           "P1 must be 3-by-4",                  "size";
+%!   "triangulate", {P, C1, single(C2)},       "P2 must be a real full double 3-by-4 camera matrix", "class";
+%!   "triangulate", {P, C1, complex(C2, 0)},   "P2 must be a real full double 3-by-4 camera matrix", "class";
+%!   "triangulate", {P, C1, sparse(C2)},       "P2 must be a real full double 3-by-4 camera matrix", "class";
+%!   "triangulate", {P, C1, [C2; C2]},         "P2 must be 3-by-4",                  "size";
+%!   "triangulate", {P, C1, []},               "P2 must be 3-by-4",                  "size";
+%!   "triangulate", {P, C1_nan, C2},           "P1 must be finite",                  "notFinite";
+%!   "triangulate", {P, C1, C2_inf},           "P2 must be finite",                  "notFinite";
+%!   "triangulate", {P, C1_rank2, C2},         "P1 must have rank 3",                "rankDeficient";
+%!   "triangulate", {P, C1, C2_rank2},         "P2 must have rank 3",                "rankDeficient";
+%!   "triangulate", {P, C1, zeros(3, 4)},      "P2 must have rank 3",                "rankDeficient";
+%!   "triangulate", {P, C1, C2_rotated},       "P1 and P2 must have distinct centres", "sameCentre";
+%!   "triangulate", {P, -2 * C1, C1},          "P1 and P2 must have distinct centres", "sameCentre";
 %!
 %!   "fundest",   {},                          "At least one argument is needed",    "arguments";
 %!   "fundest",   {U},                         "At most three outputs",              "outputs";

@@ -1,5 +1,6 @@
 ## Large inputs in the 32-bit host: five million correspondences, a million of a plane for
-## homest and a million of a general scene for essest.
+## homest, a million of a general scene for essest, and a million exact views of points for
+## triangulate.
 
 %!shared U, N, idx
 %! N = 5e6;
@@ -64,3 +65,22 @@
 %! assert (norm (E - E_true, "fro") < 1e-9);
 %! assert (size (inliers), [1, M]);
 %! assert (all (inliers) && report.inliers == M && report.duplicates == 0);
+
+%!test
+%! ## triangulate on a million exact views: every point within a relative 1e-9, in front.
+%! M = 1e6;
+%! K = [800 0 320; 0 800 240; 0 0 1]; a = 0.15;
+%! R = [cos(a) 0 sin(a); 0 1 0; -sin(a) 0 cos(a)]; t = [-1; 0.1; 0.05];
+%! P1 = K * [eye(3), zeros(3, 1)];
+%! P2 = K * [R, t];
+%! k = 0:M - 1;
+%! X = [4 * mod(k * (sqrt (5) - 1) / 2, 1) - 2; 4 * mod(k * (sqrt (2) - 1), 1) - 2;
+%!      4 + 4 * mod(k * (sqrt (3) - 1), 1)];
+%! x1 = P1 * [X; ones(1, M)]; x2 = P2 * [X; ones(1, M)];
+%! U = [x1 ./ x1(3,:); x2 ./ x2(3,:)];
+%! clear x1 x2;
+%! [Y, errors, inFront] = triangulate (U, P1, P2);
+%! assert (size (Y), [3, M]);
+%! assert (max (vecnorm (Y - X) ./ vecnorm (X)) < 1e-9);
+%! assert (max (errors) < 1e-9);
+%! assert (all (inFront));
