@@ -113,4 +113,4 @@
 %! cubsolve (p);
 %! assert (p, [1 -6 11 -6]);
 
-## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.
+## The invalid calls of every function: tests/octave/invalid_calls_tests.m.

@@ -69,4 +69,4 @@
 %! assert (G, magic (3));
 %! assert (U, magic (6));
 
-## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.
+## The invalid calls of every function: tests/octave/invalid_calls_tests.m.

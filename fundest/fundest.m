@@ -161,4 +161,4 @@
 %! [~, ~, r] = fundest (U, "maxsamples", 5);
 %! assert (r.samples <= 5);
 
-## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.
+## The invalid calls of every function: tests/octave/invalid_calls_tests.m.

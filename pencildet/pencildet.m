@@ -65,4 +65,4 @@
 %! assert (P, magic (3));
 %! assert (Q, [1 2 0; 2 4 1; 3 6 5]);
 
-## The invalid calls of all five functions: tests/octave/invalid_calls_tests.m.
+## The invalid calls of every function: tests/octave/invalid_calls_tests.m.
