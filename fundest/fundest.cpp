@@ -25,11 +25,8 @@ const char *const kReportFields[] = {"samples",
                                      "determined"};
 const int kCountFields = 10;  // doubles; the last field is logical
 
-// The report goes into its slot before its fields are made, so that it is the host's, with
-// whatever it holds, should making one of them fail.
+// The report into its slot (storeReportStruct says in what order).
 void storeReport(const EstimatorReport &r, mxArray **slot) {
-  *slot = requireCreated(
-      mxCreateStructMatrix(1, 1, kCountFields + 1, const_cast<const char **>(kReportFields)));
   const double values[kCountFields] = {static_cast<double>(r.samples),
                                        static_cast<double>(r.models),
                                        static_cast<double>(r.localOptimisations),
@@ -40,11 +37,7 @@ void storeReport(const EstimatorReport &r, mxArray **slot) {
                                        static_cast<double>(r.unorientedSamples),
                                        static_cast<double>(r.duplicates),
                                        static_cast<double>(r.homographyInliers)};
-  for (int k = 0; k < kCountFields; ++k) {
-    mxArray *value = createResult(1, 1);
-    mxGetPr(value)[0] = values[k];
-    mxSetField(*slot, 0, kReportFields[k], value);
-  }
+  storeReportStruct(kReportFields, kCountFields + 1, values, kCountFields, slot);
   mxArray *determined = requireCreated(mxCreateLogicalMatrix(1, 1));
   mxGetLogicals(determined)[0] = r.determined;
   mxSetField(*slot, 0, kReportFields[kCountFields], determined);

@@ -17,11 +17,8 @@ const char *const kReportFields[] = {
     "median_error", "rejected_samples", "unoriented_samples",  "duplicates"};
 const int kFields = 8;  // all doubles
 
-// The report goes into its slot before its fields are made, so that it is the host's, with
-// whatever it holds, should making one of them fail.
+// The report into its slot (storeReportStruct says in what order).
 void storeReport(const HomographyReport &r, mxArray **slot) {
-  *slot =
-      requireCreated(mxCreateStructMatrix(1, 1, kFields, const_cast<const char **>(kReportFields)));
   const double values[kFields] = {static_cast<double>(r.samples),
                                   static_cast<double>(r.models),
                                   static_cast<double>(r.localOptimisations),
@@ -30,11 +27,7 @@ void storeReport(const HomographyReport &r, mxArray **slot) {
                                   static_cast<double>(r.rejectedSamples),
                                   static_cast<double>(r.unorientedSamples),
                                   static_cast<double>(r.duplicates)};
-  for (int k = 0; k < kFields; ++k) {
-    mxArray *value = createResult(1, 1);
-    mxGetPr(value)[0] = values[k];
-    mxSetField(*slot, 0, kReportFields[k], value);
-  }
+  storeReportStruct(kReportFields, kFields, values, kFields, slot);
 }
 
 }  // namespace

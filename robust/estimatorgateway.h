@@ -80,4 +80,19 @@ inline void storeModel(int nlhs, mxArray *plhs[], const double model[9], Estimat
   mxFree(call.inliers);
 }
 
+// The report, a 1-by-1 struct of the `fields` fields `names`, into *slot, its first `count`
+// fields the doubles `values`; the caller sets any others. The struct goes into its slot
+// before its fields are made, so that it is the host's, with whatever it holds, should
+// making one of them fail.
+inline mxArray *storeReportStruct(const char *const *names, int fields, const double *values,
+                                  int count, mxArray **slot) {
+  *slot = requireCreated(mxCreateStructMatrix(1, 1, fields, const_cast<const char **>(names)));
+  for (int k = 0; k < count; ++k) {
+    mxArray *value = createResult(1, 1);
+    mxGetPr(value)[0] = values[k];
+    mxSetField(*slot, 0, names[k], value);
+  }
+  return *slot;
+}
+
 #endif
