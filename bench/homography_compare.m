@@ -152,7 +152,7 @@ function print_tables (table, estimators, methods, with_homest, threshold, calls
   if (with_homest)
     columns_text = [columns_text " | homest / best, error | homest / fastest accurate, time"];
   endif
-  header (columns_text, 5 + numel (short) + 2 + 2 * with_homest);
+  markdown_header (columns_text, 5 + numel (short) + 2 + 2 * with_homest);
   misses = {};
   for q = 1:numel (keys)
     rows_of = table(strcmp (key_of, keys{q}));
@@ -218,31 +218,22 @@ endfunction
 
 ## One row per key, one column per estimator; with floor_text, a first column "true H".
 function wide_table (table, keys, short, cell_text, floor_text)
+  row_lead = @lead;
   if (nargin > 4)
     short = [{"true H"}, short];
+    row_lead = @(r) lead (r, floor_text (r));
   endif
-  header (["scene | outliers | N | true inliers | seeds", sprintf(" | %s", short{:})], ...
-          5 + numel (short));
-  key_of = row_keys (table);
-  for q = 1:numel (keys)
-    rows_of = table(strcmp (key_of, keys{q}));
-    lead (rows_of(1));
-    if (nargin > 4)
-      printf (" %s |", floor_text (rows_of(1)));
-    endif
-    for r = rows_of
-      printf (" %s |", cell_text (r));
-    endfor
-    printf ("\n");
-  endfor
+  markdown_header (["scene | outliers | N | true inliers | seeds", sprintf(" | %s", short{:})], ...
+                   5 + numel (short));
+  markdown_rows (table, keys, row_keys (table), row_lead, cell_text);
 endfunction
 
-function header (text, columns)
-  printf ("| %s |\n|---|---|%s\n", text, repmat ("---:|", 1, columns - 2));
-endfunction
-
-function lead (r)
+## The row's first cells; more, where given, one cell after them.
+function lead (r, more)
   printf ("| %s | %s | %d | %d | %d |", r.name, scenario (r), r.N, r.true_inliers, r.seeds);
+  if (nargin > 1)
+    printf (" %s |", more);
+  endif
 endfunction
 
 function s = scenario (r)

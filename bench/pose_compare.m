@@ -229,7 +229,7 @@ function print_tables (table, estimators, methods, with_ours, threshold, calls)
     columns_text = [columns_text " | ours / best, rotation | ours / best, direction" ...
                     " | ours / fastest accurate, time"];
   endif
-  header (columns_text, 5 + numel (short) + 2 + 3 * with_ours);
+  markdown_header (columns_text, 5 + numel (short) + 2 + 3 * with_ours);
   for q = 1:numel (keys)
     rows_of = table(strcmp (key_of, keys{q}));
     lead (rows_of(1));
@@ -307,7 +307,7 @@ function print_points (points, with_triangulate, calls)
   if (with_triangulate)
     text = [text " | ours / OpenCV, reprojection | ours / OpenCV, time"];
   endif
-  header (text, 4 + 3 * numel (whos) + 2 * with_triangulate);
+  markdown_header (text, 4 + 3 * numel (whos) + 2 * with_triangulate);
   for name = unique ({points.name}, "stable")
     ps = points(strcmp ({points.name}, name{1}));
     printf ("| %s | %d | %g | %d |", name{1}, ps(1).N, ps(1).noise, ps(1).seeds);
@@ -340,21 +340,9 @@ endfunction
 
 ## One row per key, one column per estimator.
 function wide_table (table, keys, short, cell_text)
-  header (["scene | outliers | N | true inliers | seeds", sprintf(" | %s", short{:})], ...
-          5 + numel (short));
-  key_of = row_keys (table);
-  for q = 1:numel (keys)
-    rows_of = table(strcmp (key_of, keys{q}));
-    lead (rows_of(1));
-    for r = rows_of
-      printf (" %s |", cell_text (r));
-    endfor
-    printf ("\n");
-  endfor
-endfunction
-
-function header (text, columns)
-  printf ("| %s |\n|---|---|%s\n", text, repmat ("---:|", 1, columns - 2));
+  markdown_header (["scene | outliers | N | true inliers | seeds", sprintf(" | %s", short{:})], ...
+                   5 + numel (short));
+  markdown_rows (table, keys, row_keys (table), @lead, cell_text);
 endfunction
 
 function lead (r)

@@ -145,14 +145,13 @@ function print_tables (table, estimators, threshold, calls)
 
   printf ("Median sqrt(Sampson error) of the reference inliers under each F, px; ");
   printf ("(n) failures, no F or above 3 px; fundest / best OpenCV, MISS above 1.02:\n\n");
-  header (["pair | outliers | N | ref. inliers", sprintf(" | %s", short{:}), " | best OpenCV | fundest / best"], ...
+  markdown_header (["pair | outliers | N | ref. inliers", sprintf(" | %s", short{:}), " | best OpenCV | fundest / best"], ...
           4 + numel (short) + 2);
   misses = {};
   undetermined_rows = 0;
   for q = 1:numel (keys)
     rows_of = table(strcmp (row_of, keys{q}));
-    lead (rows_of(1));
-    printf (" %d |", rows_of(1).reference_inliers);
+    lead (rows_of(1), sprintf ("%d", rows_of(1).reference_inliers));
     for r = rows_of
       printf (" %s |", error_text (r));
     endfor
@@ -191,25 +190,18 @@ function keys = row_keys (table)
 endfunction
 
 function wide_table (table, keys, short, cell_text)
-  header (["pair | outliers | N | ref. inliers", sprintf(" | %s", short{:})], 4 + numel (short));
-  row_of = row_keys (table);
-  for q = 1:numel (keys)
-    rows_of = table(strcmp (row_of, keys{q}));
-    lead (rows_of(1));
-    printf (" %d |", rows_of(1).reference_inliers);
-    for r = rows_of
-      printf (" %s |", cell_text (r));
-    endfor
-    printf ("\n");
-  endfor
+  markdown_header (["pair | outliers | N | ref. inliers", sprintf(" | %s", short{:})], ...
+                   4 + numel (short));
+  markdown_rows (table, keys, row_keys (table), ...
+                 @(r) lead (r, sprintf ("%d", r.reference_inliers)), cell_text);
 endfunction
 
-function header (text, columns)
-  printf ("| %s |\n|---|---|%s\n", text, repmat ("---:|", 1, columns - 2));
-endfunction
-
-function lead (r)
+## The row's first cells; more, where given, one cell after them.
+function lead (r, more)
   printf ("| %s | %s | %d |", r.pair, scenario (r), r.N);
+  if (nargin > 1)
+    printf (" %s |", more);
+  endif
 endfunction
 
 function s = scenario (r)
