@@ -43,22 +43,7 @@ function [U, H, inlier, clean] = plane_scene (N, seed, noise = 0, outlier_ratio 
   endwhile
   clean = clean(:, 1:N);
 
-  # Gaussian noise by the Box-Muller transform: each pair of uniforms gives two normals.
-  [u, state] = local_random (state, 4 * N);
-  radius = sqrt (-2 * log (1 - u(1:2:end)));     # 1 - u is in (0, 1]
-  phase = 2 * pi * u(2:2:end);
-  gauss = reshape ([radius .* cos(phase); radius .* sin(phase)], 4, N);
-  U = clean;
-  U([1 2 4 5], :) += noise * gauss;
-
-  # The outliers: the first of a random order of the correspondences.
-  [u, state] = local_random (state, N);
-  [~, order] = sort (u);
-  inlier = true (1, N);
-  inlier(order(1:round (outlier_ratio * N))) = false;
-  outliers = sum (! inlier);
-  u = local_random (state, 4 * outliers);
-  U([1 2 4 5], ! inlier) = [width; height; width; height] .* reshape (u, 4, outliers);
+  [U, inlier] = corrupt_matches (clean, state, noise, outlier_ratio, width, height);
 endfunction
 
 ## The rotation by angle about the unit vector axis (Rodrigues).

@@ -27,21 +27,7 @@ function [U, F, inlier] = two_view_scene (N, seed, noise, outlier_ratio)
   x2 = K * (R * X + t);
   U = [x1 ./ x1(3, :); x2 ./ x2(3, :)];
 
-  % Gaussian noise by the Box-Muller transform: each pair of uniforms gives two normals.
-  [u, state] = local_random (state, 4 * N);
-  radius = sqrt (-2 * log (1 - u(1:2:end)));     % 1 - u is in (0, 1]
-  phase = 2 * pi * u(2:2:end);
-  gauss = reshape ([radius .* cos(phase); radius .* sin(phase)], 4, N);
-  U([1 2 4 5], :) = U([1 2 4 5], :) + noise * gauss;
-
-  % The outliers: the first of a random order of the correspondences.
-  [u, state] = local_random (state, N);
-  [~, order] = sort (u);
-  inlier = true (1, N);
-  inlier(order(1:round (outlier_ratio * N))) = false;
-  outliers = sum (~inlier);
-  u = local_random (state, 4 * outliers);
-  U([1 2 4 5], ~inlier) = [640; 480; 640; 480] .* reshape (u, 4, outliers);
+  [U, inlier] = corrupt_matches (U, state, noise, outlier_ratio, 640, 480);
 
   tx = [0 -t(3) t(2); t(3) 0 -t(1); -t(2) t(1) 0];
   F21 = inv (K)' * tx * R * inv (K);    % x2' * F21 * x1 = 0
