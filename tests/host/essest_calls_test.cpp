@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dataerrors.h"
 #include "essentialestimator.h"
 #include "hostcall.h"
 #include "twoviewscene.h"
@@ -204,23 +205,6 @@ TEST_P(EssestCalibration, IsRejectedByTheArgumentsName) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EssestCalibration, ::testing::ValuesIn(badCalibrations));
 
-// Errors that only the data decides, after the estimator has run: the scratch is given back
-// before the error is raised.
-struct DataError {
-  const char *name;
-  std::vector<double> U;  // 6-by-20
-  const char *what, *message;
-};
-
-void PrintTo(const DataError &c, std::ostream *os) { *os << c.name; }
-
-std::vector<double> withNonFinite(std::vector<double> U, size_t finiteColumns) {
-  const size_t coordinates[] = {0, 1, 3, 4};
-  for (size_t column = finiteColumns; column < U.size() / 6; ++column)
-    U[6 * column + coordinates[column % 4]] = column % 2 ? NAN : INFINITY;
-  return U;
-}
-
 // Four distinct correspondences, each repeated five times.
 std::vector<double> fourDistinct() {
   std::vector<double> U = makeScene({20, 0, 0, 0, 2}).U;
@@ -228,6 +212,7 @@ std::vector<double> fourDistinct() {
   return U;
 }
 
+// Errors that only the data decides, after the estimator has run.
 const DataError dataErrors[] = {
     {"all points equal", std::vector<double>(6 * 20, 3.0), "noModel", "No model has 5 inliers"},
     {"four distinct points", fourDistinct(), "noModel", "No model has 5 inliers"},
@@ -238,26 +223,9 @@ const DataError dataErrors[] = {
 class EssestData : public ::testing::TestWithParam<DataError> {};
 
 TEST_P(EssestData, RaisesItsErrorAndLeavesNothing) {
-  mexFunctionType fn = loadDeliverable("essest");
-  ASSERT_NE(fn, nullptr);
-  const mxArray *U = doubleArgument(6, 20, GetParam().U), *K = doubleArgument(3, 3, kCamera);
-  HostCall call = callDeliverable(fn, 3, {U, K});
-  expectRaised(call, "essest", GetParam().what);
-  EXPECT_NE(call.message.find(GetParam().message), std::string::npos) << call.message;
-  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(call.outstandingBlocks, 0);
-  std::vector<const void *> given, freed;
-  for (const standinCall &c : call.log) {
-    if (c.op == opMalloc || c.op == opCalloc) given.push_back(c.block);
-    if (c.op == opFree) freed.push_back(c.block);
-    EXPECT_FALSE(c.op == opCreateDoubleMatrix || c.op == opCreateLogicalMatrix ||
-                 c.op == opCreateStructMatrix);
-  }
-  std::sort(given.begin(), given.end());
-  std::sort(freed.begin(), freed.end());
-  EXPECT_EQ(given.size(), 2u);
-  EXPECT_EQ(given, freed);
-  destroyArguments({U, K});
+  const mxArray *K = doubleArgument(3, 3, kCamera);
+  expectDataError("essest", GetParam(), {K}, 2);
+  destroyArguments({K});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EssestData, ::testing::ValuesIn(dataErrors));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "dataerrors.h"
 #include "estimator.h"
 #include "hostcall.h"
 #include "twoviewscene.h"
@@ -128,23 +129,6 @@ TEST_F(Fundest, WarnsWhenTheInliersDoNotDetermineF) {
 }
 
 // Errors that only the data decides, after the estimator has run.
-struct DataError {
-  const char *name;
-  std::vector<double> U;  // 6-by-20
-  const char *what, *message;
-};
-
-void PrintTo(const DataError &c, std::ostream *os) { *os << c.name; }
-
-// The columns from finiteColumns on get a NaN or an infinity in one of the coordinates read
-// (x1, y1, x2, y2 in turn).
-std::vector<double> withNonFinite(std::vector<double> U, size_t finiteColumns) {
-  const size_t coordinates[] = {0, 1, 3, 4};
-  for (size_t column = finiteColumns; column < U.size() / 6; ++column)
-    U[6 * column + coordinates[column % 4]] = column % 2 ? NAN : INFINITY;
-  return U;
-}
-
 const DataError dataErrors[] = {
     {"all points equal", std::vector<double>(6 * 20, 3.0), "noModel", "No model has 8 inliers"},
     {"seven finite columns", withNonFinite(makeScene({20}).U, 7), "tooFew",
@@ -154,15 +138,7 @@ const DataError dataErrors[] = {
 class FundestData : public ::testing::TestWithParam<DataError> {};
 
 TEST_P(FundestData, RaisesItsErrorAndLeavesNothing) {
-  mexFunctionType fn = loadDeliverable("fundest");
-  ASSERT_NE(fn, nullptr);
-  const mxArray *U = doubleArgument(6, 20, GetParam().U);
-  HostCall call = callDeliverable(fn, 3, {U});
-  expectRaised(call, "fundest", GetParam().what);
-  EXPECT_NE(call.message.find(GetParam().message), std::string::npos) << call.message;
-  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(call.outstandingBlocks, 0);
-  destroyArguments({U});
+  expectDataError("fundest", GetParam(), {}, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FundestData, ::testing::ValuesIn(dataErrors));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dataerrors.h"
 #include "homographyestimator.h"
 #include "hostcall.h"
 #include "twoviewscene.h"
@@ -126,24 +127,6 @@ TEST_F(Homest, RaisesAnErrorWhenTheHostRunsOutOfMemoryAtAnyStep) {
   destroyResults(call);
 }
 
-// Errors that only the data decides, after the estimator has run.
-struct DataError {
-  const char *name;
-  std::vector<double> U;  // 6-by-20
-  const char *what, *message;
-};
-
-void PrintTo(const DataError &c, std::ostream *os) { *os << c.name; }
-
-// The columns from finiteColumns on get a NaN or an infinity in one of the coordinates read
-// (x1, y1, x2, y2 in turn).
-std::vector<double> withNonFinite(std::vector<double> U, size_t finiteColumns) {
-  const size_t coordinates[] = {0, 1, 3, 4};
-  for (size_t column = finiteColumns; column < U.size() / 6; ++column)
-    U[6 * column + coordinates[column % 4]] = column % 2 ? NAN : INFINITY;
-  return U;
-}
-
 // Twenty correspondences on one line in each view.
 std::vector<double> collinear() {
   std::vector<double> U(6 * 20);
@@ -155,6 +138,7 @@ std::vector<double> collinear() {
   return U;
 }
 
+// Errors that only the data decides, after the estimator has run.
 const DataError dataErrors[] = {
     {"all points equal", std::vector<double>(6 * 20, 3.0), "noModel", "No model has 5 inliers"},
     {"all points on a line", collinear(), "noModel", "No model has 5 inliers"},
@@ -164,29 +148,7 @@ const DataError dataErrors[] = {
 
 class HomestData : public ::testing::TestWithParam<DataError> {};
 
-// The scratch is given back before the error is raised, not left to the host.
-TEST_P(HomestData, RaisesItsErrorAndLeavesNothing) {
-  mexFunctionType fn = loadDeliverable("homest");
-  ASSERT_NE(fn, nullptr);
-  const mxArray *U = doubleArgument(6, 20, GetParam().U);
-  HostCall call = callDeliverable(fn, 3, {U});
-  expectRaised(call, "homest", GetParam().what);
-  EXPECT_NE(call.message.find(GetParam().message), std::string::npos) << call.message;
-  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(call.outstandingBlocks, 0);
-  std::vector<const void *> given, freed;
-  for (const standinCall &c : call.log) {
-    if (c.op == opMalloc || c.op == opCalloc) given.push_back(c.block);
-    if (c.op == opFree) freed.push_back(c.block);
-    EXPECT_FALSE(c.op == opCreateDoubleMatrix || c.op == opCreateLogicalMatrix ||
-                 c.op == opCreateStructMatrix);
-  }
-  std::sort(given.begin(), given.end());
-  std::sort(freed.begin(), freed.end());
-  EXPECT_EQ(given.size(), 2u);
-  EXPECT_EQ(given, freed);
-  destroyArguments({U});
-}
+TEST_P(HomestData, RaisesItsErrorAndLeavesNothing) { expectDataError("homest", GetParam(), {}, 2); }
 
 INSTANTIATE_TEST_SUITE_P(Table, HomestData, ::testing::ValuesIn(dataErrors));
 
