@@ -8,6 +8,7 @@
 #include "essentialmodel.h"
 #include "essentialrefinement.h"
 #include "modelresult.h"
+#include "noisescalefit.h"
 #include "pose.h"
 #include "random.h"
 #include "sampsonerrors.h"
@@ -42,7 +43,7 @@ ptrdiff_t collectInliers(const Correspondences &C, const PixelGradients &G, cons
 }  // namespace
 
 size_t essentialScratchSize(ptrdiff_t N) {
-  return 14 * static_cast<size_t>(N) + static_cast<size_t>(EssentialModel::kWorkSize) + 16;
+  return 16 * static_cast<size_t>(N) + static_cast<size_t>(EssentialModel::kWorkSize) + 16;
 }
 
 EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[9],
@@ -52,11 +53,13 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
   report = EssentialReport{0, 0, 0, 0, NAN, 0, 0};
   // The scratch in parts: 6 doubles a column for the distinct finite correspondences in
   // random order, 4 for the duplicate table, the refinement's points and the errors, 4 for
-  // the calibrated coordinates, and the local optimisation's own.
+  // the calibrated coordinates, 2 for the errors and weights of the fit at the noise scale,
+  // and the local optimisation's own.
   double *P = scratch;
   double *work = scratch + 6 * N;
   double *calibrated = scratch + 10 * N;
-  double *optimisation = scratch + 14 * N;
+  double *weighting = scratch + 14 * N;
+  double *optimisation = scratch + 16 * N;
   RandomState random = seedRandom(options.seed);
 
   const double threshold2 = options.threshold * options.threshold;
@@ -97,6 +100,11 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
       pose = refined;
       essentialOfPose(pose, Ec);
     }
+    // Then at the noise scale of the inliers, where false inliers inside the threshold pull
+    // the least-squares fit.
+    ptrdiff_t K = collectInliers(C, G, Ec, threshold2, work);
+    if (K >= least && refitAtNoiseScale(work, K, G, threshold2, kRefinementSteps, weighting, pose))
+      essentialOfPose(pose, Ec);
   }
   if (!projectEssential(Ec)) return kEssentialNoModel;
   fixSign(Ec);

@@ -8,8 +8,11 @@
 #include <random>
 #include <vector>
 
+#include "calibration.h"
 #include "essentialestimator.h"
+#include "essentialrefinement.h"
 #include "fivepoint.h"
+#include "noisescalefit.h"
 #include "pose.h"
 #include "twoviewscene.h"
 
@@ -240,6 +243,49 @@ TEST(EssentialEstimator, SeparatesOutliersAndStaysNearTheTruth) {
     EXPECT_LT(distanceUpToSign(E, truth), 0.02) << outliers;
     EXPECT_GT(report.medianError, 0.2);
     EXPECT_LT(report.medianError, 0.6);
+  }
+}
+
+// Exact correspondences but for a few moved off their epipolar lines by under a pixel, inside
+// the threshold: the fit at the threshold's scale would be pulled by them.
+TEST(EssentialEstimator, FitsExactDataExactlyDespiteFalseInliersInsideTheThreshold) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    TwoViewScene s = makeScene({100, 0, 0, 0, seed});
+    for (int i = 0; i < 5; ++i) s.U[6 * i + 3] += 0.4 + 0.15 * i, s.U[6 * i + 4] -= 0.5;
+    double E[9], truth[9];
+    trueEssential(s, truth);
+    std::vector<unsigned char> inliers;
+    EssentialReport report;
+    ASSERT_EQ(estimate(s, 100, E, inliers, report), kEssentialFound);
+    EXPECT_LT(distanceUpToSign(E, truth), 1e-9) << "seed " << seed;
+  }
+}
+
+// Calibrated coordinates (x1, y1, x2, y2) of makeScene's pixels under kCamera.
+std::vector<double> calibrated(const TwoViewScene &s, int N) {
+  std::vector<double> x(4 * N);
+  for (int i = 0; i < N; ++i)
+    for (int v = 0; v < 2; ++v) {
+      x[4 * i + 2 * v] = (s.U[6 * i + 3 * v] - 320) / 800;
+      x[4 * i + 2 * v + 1] = (s.U[6 * i + 3 * v + 1] - 240) / 800;
+    }
+  return x;
+}
+
+TEST(NoiseScaleFit, LeavesAPoseFittedToGaussianInliersAsItIs) {
+  const Calibration cal{cameraOf(kCamera), cameraOf(kCamera)};
+  const PixelGradients G = pixelGradientsOf(cal);
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    TwoViewScene s = makeScene({300, 0.5, 0, 0, seed});
+    std::vector<double> x = calibrated(s, 300), work(600);
+    double truth[9];
+    trueEssential(s, truth);
+    Pose pose;
+    ASSERT_TRUE(poseOfEssential(truth, pose));
+    refineEssential(x.data(), nullptr, 300, G, 20, pose);
+    const Pose fitted = pose;
+    EXPECT_FALSE(refitAtNoiseScale(x.data(), 300, G, 1.5 * 1.5, 10, work.data(), pose));
+    for (int e = 0; e < 9; ++e) EXPECT_EQ(pose.R[e], fitted.R[e]);
   }
 }
 

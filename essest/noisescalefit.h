@@ -1,0 +1,25 @@
+// The final fit at the noise scale of the data rather than at the inlier threshold. The
+// least-squares fit of every inlier within the threshold is near-optimal when the residuals
+// are Gaussian and the threshold about three deviations of them; a few false inliers inside
+// the threshold (random matches that happen to lie near their epipolar lines) then count
+// little. Where the inliers' residuals are much smaller than the threshold, those few count
+// fully and pull the fit: data without noise is fitted to a tenth of a pixel, not exactly.
+// So the deviation sigma is estimated from the inliers' residuals, and where more of them lie
+// past three sigma than Gaussian noise puts there, or any past six, the pose is refitted with
+// Tukey's biweight cut at three sigma, sigma estimated again from the new pose, until it
+// settles.
+#ifndef ESSEST_NOISESCALEFIT_H
+#define ESSEST_NOISESCALEFIT_H
+
+#include <stddef.h>
+
+#include "pose.h"
+#include "sampsonpixels.h"
+
+// The refit of pose over the K calibrated correspondences (x1, y1, x2, y2 a column), the
+// inliers of its least-squares fit, in place; at most `steps` Levenberg-Marquardt steps in
+// each of at most three rounds. work: 2 * K doubles. Returns whether pose changed.
+bool refitAtNoiseScale(const double *points, ptrdiff_t K, const PixelGradients &G,
+                       double threshold2, int steps, double *work, Pose &pose);
+
+#endif
