@@ -65,15 +65,15 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
   const double threshold2 = options.threshold * options.threshold;
   const ptrdiff_t least = EssentialModel::kMinInliers;
   ptrdiff_t finite;
-  Correspondences C;
-  ptrdiff_t M = prepareCorrespondences(U, N, least, P, calibrated, work, 4 * static_cast<size_t>(N),
-                                       random, inliers, finite, C);
+  ptrdiff_t M = distinctCorrespondences(U, N, least, P, work, 4 * static_cast<size_t>(N), random,
+                                        inliers, finite);
   if (finite < least) return kEssentialTooFewFinite;
   report.duplicates = static_cast<int>(finite - M);
   if (M < least) return kEssentialNoModel;
-  // The samples and the fits take calibrated points; the pixel normalisation is not used.
+  // The samples and the fits take calibrated points, in place of the pixels' normalisation.
   const Calibration cal{cameraOf(K1), cameraOf(K2)};
   calibrateColumns(cal, P, M, calibrated);
+  const Correspondences C{P, calibrated, M, Normalisation{0, 0, 1, 0, 0, 1}};
   EssentialModel model(C, cal, options.threshold, optimisation);
   SearchOptions search{threshold2, options.confidence, options.maxSamples};
   SearchReport counts{0, 0, 0, 0, 0, 0};

@@ -13,9 +13,10 @@
 // coordinates, computed once.
 struct Correspondences {
   const double *pixels;      // 6 per column: x1 y1 1 x2 y2 1
-  const double *normalised;  // 4 per column: n1x n1y n2x n2y under T
+  const double *normalised;  // 4 per column: n1x n1y n2x n2y under T, or the calibrated
+                             // coordinates where the model takes those
   ptrdiff_t count;
-  Normalisation T;
+  Normalisation T;  // the identity with calibrated coordinates
 };
 
 // normalised (4 * M doubles) from the 6-by-M pixels under T.
@@ -64,10 +65,15 @@ inline void shuffleColumns(double *P, ptrdiff_t M, RandomState &random) {
 // The correspondences of the 6-by-N U as an estimator takes them, least of them needed:
 // its finite columns copied into P (6 doubles a column, w = 1; flags[i] = 0 for every i),
 // each distinct one once (removeDuplicates, with work: workSize doubles, at least N), in
-// random order, then normalised (robustNormalisation, from the first columns) into
-// normalised (4 doubles a column) and described by C. Returns the distinct finite columns;
-// finite: the finite ones before the repeats went. Where either is below least the rest is
-// not done and C not set.
+// random order. Returns the distinct finite columns; finite: the finite ones before the
+// repeats went. Where either is below least the rest is not done.
+ptrdiff_t distinctCorrespondences(const double *U, ptrdiff_t N, ptrdiff_t least, double *P,
+                                  double *work, size_t workSize, RandomState &random,
+                                  unsigned char *flags, ptrdiff_t &finite);
+
+// Those (distinctCorrespondences), then normalised (robustNormalisation, from the first
+// columns) into normalised (4 doubles a column) and described by C. Where fewer than least
+// are left, C is not set.
 ptrdiff_t prepareCorrespondences(const double *U, ptrdiff_t N, ptrdiff_t least, double *P,
                                  double *normalised, double *work, size_t workSize,
                                  RandomState &random, unsigned char *flags, ptrdiff_t &finite,
