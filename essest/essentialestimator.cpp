@@ -12,6 +12,7 @@
 #include "pose.h"
 #include "random.h"
 #include "sampsonerrors.h"
+#include "scaleselection.h"
 #include "search.h"
 
 namespace {
@@ -79,13 +80,18 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
   SearchReport counts{0, 0, 0, 0, 0, 0};
   Best best;
   robustSearch(model, search, random, best, counts);
+  if (best.inliers >= least)
+    selectAtNoiseScale(C, cal, options.threshold, options.maxSamples, optimisation, work, random,
+                       best, counts);
   report.samples = counts.samples;
   report.models = counts.models;
   report.localOptimisations = counts.localOptimisations;
   report.rejectedSamples = counts.rejectedSamples;
   if (best.inliers < least) return kEssentialNoModel;
 
-  // The fit over all the inliers, which are collected anew under the refined E.
+  // The fit over all the inliers, which are collected anew under the refined E; then at
+  // their noise scale where their residuals show false inliers inside the threshold pulling
+  // the fit.
   double Ec[9];
   pixelsToEssential(cal, best.model, Ec);
   Pose pose;
@@ -100,11 +106,11 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
       pose = refined;
       essentialOfPose(pose, Ec);
     }
-    // Then at the noise scale of the inliers, where false inliers inside the threshold pull
-    // the least-squares fit.
     ptrdiff_t K = collectInliers(C, G, Ec, threshold2, work);
-    if (K >= least && refitAtNoiseScale(work, K, G, threshold2, kRefinementSteps, weighting, pose))
+    if (K >= least && heavierTailThanGaussian(work, K, G, threshold2, pose, weighting)) {
+      refitAtNoiseScale(work, K, G, threshold2, kRefinementSteps, weighting, pose);
       essentialOfPose(pose, Ec);
+    }
   }
   if (!projectEssential(Ec)) return kEssentialNoModel;
   fixSign(Ec);

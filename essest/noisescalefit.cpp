@@ -59,17 +59,23 @@ bool heavyTail(const double *errors, ptrdiff_t K, double threshold2, double sigm
 
 }  // namespace
 
-bool refitAtNoiseScale(const double *points, ptrdiff_t K, const PixelGradients &G,
+bool heavierTailThanGaussian(const double *points, ptrdiff_t K, const PixelGradients &G,
+                             double threshold2, const Pose &pose, double *work) {
+  double *errors = work, *spare = work + K;
+  errorsOf(points, K, G, pose, errors);
+  ptrdiff_t count;
+  const double sigma2 = deviation2(errors, K, threshold2, spare, count);
+  return heavyTail(errors, K, threshold2, sigma2, count);
+}
+
+void refitAtNoiseScale(const double *points, ptrdiff_t K, const PixelGradients &G,
                        double threshold2, int steps, double *work, Pose &pose) {
   double *errors = work, *weights = work + K;
   double previousCut2 = 0;
-  bool changed = false;
   for (int round = 0; round < kRounds; ++round) {
     errorsOf(points, K, G, pose, errors);
     ptrdiff_t count;
-    const double sigma2 = deviation2(errors, K, threshold2, weights, count);
-    if (round == 0 && !heavyTail(errors, K, threshold2, sigma2, count)) return false;
-    double cut2 = kScaleCut * kScaleCut * sigma2;
+    double cut2 = kScaleCut * kScaleCut * deviation2(errors, K, threshold2, weights, count);
     if (cut2 > threshold2) cut2 = threshold2;
     if (!(cut2 > 0)) break;  // every inlier fitted exactly already
     if (round > 0 && fabs(sqrt(cut2) - sqrt(previousCut2)) < kSettled * sqrt(previousCut2)) break;
@@ -84,7 +90,5 @@ bool refitAtNoiseScale(const double *points, ptrdiff_t K, const PixelGradients &
     }
     if (weighted < kMinFit) break;
     refineEssential(points, weights, K, G, steps, pose);
-    changed = true;
   }
-  return changed;
 }

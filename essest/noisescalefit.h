@@ -16,10 +16,14 @@
 #include "pose.h"
 #include "sampsonpixels.h"
 
-// The refit of pose over the K calibrated correspondences (x1, y1, x2, y2 a column), the
-// inliers of its least-squares fit, in place; at most `steps` Levenberg-Marquardt steps in
-// each of at most three rounds. work: 2 * K doubles. Returns whether pose changed.
-bool refitAtNoiseScale(const double *points, ptrdiff_t K, const PixelGradients &G,
+// Whether the residuals under pose of the K calibrated correspondences (x1, y1, x2, y2 a
+// column) within threshold2 have a heavier tail than Gaussian noise. work: 2 * K doubles.
+bool heavierTailThanGaussian(const double *points, ptrdiff_t K, const PixelGradients &G,
+                             double threshold2, const Pose &pose, double *work);
+
+// The refit of pose over those correspondences, in place; at most `steps`
+// Levenberg-Marquardt steps in each of at most three rounds. work: 2 * K doubles.
+void refitAtNoiseScale(const double *points, ptrdiff_t K, const PixelGradients &G,
                        double threshold2, int steps, double *work, Pose &pose);
 
 #endif

@@ -272,7 +272,7 @@ std::vector<double> calibrated(const TwoViewScene &s, int N) {
   return x;
 }
 
-TEST(NoiseScaleFit, LeavesAPoseFittedToGaussianInliersAsItIs) {
+TEST(NoiseScaleFit, FindsNoHeavyTailInGaussianInliers) {
   const Calibration cal{cameraOf(kCamera), cameraOf(kCamera)};
   const PixelGradients G = pixelGradientsOf(cal);
   for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -283,10 +283,21 @@ TEST(NoiseScaleFit, LeavesAPoseFittedToGaussianInliersAsItIs) {
     Pose pose;
     ASSERT_TRUE(poseOfEssential(truth, pose));
     refineEssential(x.data(), nullptr, 300, G, 20, pose);
-    const Pose fitted = pose;
-    EXPECT_FALSE(refitAtNoiseScale(x.data(), 300, G, 1.5 * 1.5, 10, work.data(), pose));
-    for (int e = 0; e < 9; ++e) EXPECT_EQ(pose.R[e], fitted.R[e]);
+    EXPECT_FALSE(heavierTailThanGaussian(x.data(), 300, G, 1.5 * 1.5, pose, work.data()));
   }
+}
+
+TEST(NoiseScaleFit, FindsTheTailOfAFewFalseInliersAmongPreciseOnes) {
+  const Calibration cal{cameraOf(kCamera), cameraOf(kCamera)};
+  const PixelGradients G = pixelGradientsOf(cal);
+  TwoViewScene s = makeScene({300, 0.05, 0, 0, 3});
+  for (int i = 0; i < 2; ++i) s.U[6 * i + 4] += 1.2;  // about 0.6 px of Sampson distance
+  std::vector<double> x = calibrated(s, 300), work(600);
+  double truth[9];
+  trueEssential(s, truth);
+  Pose pose;
+  ASSERT_TRUE(poseOfEssential(truth, pose));
+  EXPECT_TRUE(heavierTailThanGaussian(x.data(), 300, G, 1.5 * 1.5, pose, work.data()));
 }
 
 TEST(EssentialEstimator, NeedsFiveDistinctFiniteCorrespondences) {

@@ -78,6 +78,27 @@
 %! endfor
 
 %!test
+%! ## Noise-free views with 30 % outliers: a few of them fall inside the threshold, and the
+%! ## pose is still within a tenth of a degree of rotation and half a degree of direction
+%! ## (one near an epipole may be fitted exactly by a pose a few thousandths of a pixel from
+%! ## the true one's inliers). A least-squares fit would be pulled by them, and with a small
+%! ## baseline a wrong pose that takes them in can cost less at the threshold.
+%! motions = {"sideways", [1 0 0]; "forward", [0 0 1]; "diagonal", [1 1 1];
+%!            "small baseline", [0.05 0.02 0.01]};
+%! for k = 1:rows (motions)
+%!   for seed = 31:36
+%!     [name, tdir] = motions{k, :};
+%!     [U, truth, R_true, t_true, K1, K2] = calibrated_scene (100, seed, tdir, 0, 0.3);
+%!     [E, inliers] = essest (U, K1, K2);
+%!     assert (all (inliers(truth)), name);
+%!     [R, t] = pose_of (E, K1, K2, U(:, inliers));
+%!     [angle_R, angle_t] = pose_errors (R, t, R_true, t_true);
+%!     assert (angle_R < 0.1 && angle_t < 0.5, ...
+%!             sprintf ("%s, seed %d: %g, %g degrees", name, seed, angle_R, angle_t));
+%!   endfor
+%! endfor
+
+%!test
 %! ## 0.5 px noise with 30 % and 60 % outliers: nearly every true inlier found, few outliers
 %! ## let in, the rotation and the translation direction within a few tenths of a degree
 %! ## (degrees: rotation, translation). Forward motion puts the epipoles in the images, where
