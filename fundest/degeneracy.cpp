@@ -6,6 +6,7 @@
 
 #include "homographyrows.h"
 #include "matrix3.h"
+#include "matrix3map.h"
 #include "verification.h"
 
 namespace {
@@ -103,7 +104,7 @@ bool planeDegenerate(const double *U7, const double *Fn, double tolerance, doubl
     int onPlane = 0;
     for (int i = 0; i < 7; ++i) onPlane += transferError2(candidate, n1[i], n2[i]) < tolerance2;
     if (onPlane >= 5) {
-      for (int k = 0; k < 9; ++k) H[k] = candidate[k];
+      Matrix3Map{H} = ConstMatrix3Map{candidate};
       return true;
     }
   }
@@ -116,7 +117,7 @@ bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, do
   // The plane's homography from all its correspondences, not only the sample's three.
   double tolerance2 = tolerance * tolerance;
   double plane[9];
-  for (int k = 0; k < 9; ++k) plane[k] = H[k];
+  Matrix3Map{plane} = ConstMatrix3Map{H};
   // The sample's H may be rough: a wider band first, so that the plane is found whole.
   const double kWidening[] = {9, 4, 1};
   const double *P = C.pixels, *Q = C.normalised;
@@ -151,7 +152,7 @@ bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, do
     Verification v = verifyModel(Fp, P, M, 0, threshold2, bestCost, nullptr);
     if (v.complete && v.cost < bestCost) {
       bestCost = v.cost;
-      for (int e = 0; e < 9; ++e) F[e] = Fp[e];
+      Matrix3Map{F} = ConstMatrix3Map{Fp};
     }
   }
   return bestCost < INFINITY;
