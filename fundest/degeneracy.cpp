@@ -2,8 +2,11 @@
 
 #include <math.h>
 
+#include <Eigen/Dense>
+
 #include "homographyrows.h"
 #include "matrix3.h"
+#include "matrix3map.h"
 #include "verification.h"
 
 namespace {
@@ -34,23 +37,6 @@ double transferError2(const double *H, const double *n1, const double *n2) {
   return dx * dx + dy * dy;
 }
 
-bool solve3(const double *A, const double *b, double *x) {
-  // Cramer's rule on the 3-by-3 A (column-major); fine for this small, checked system.
-  double c0[3], det;
-  cross3(A + 3, A + 6, c0);
-  det = dot3(A, c0);
-  if (!(fabs(det) > 1e-14)) return false;
-  double Ab[9];
-  for (int k = 0; k < 3; ++k) {
-    for (int e = 0; e < 9; ++e) Ab[e] = A[e];
-    for (int r = 0; r < 3; ++r) Ab[r + 3 * k] = b[r];
-    double c[3];
-    cross3(Ab + 3, Ab + 6, c);
-    x[k] = dot3(Ab, c) / det;
-  }
-  return true;
-}
-
 // The homography compatible with F through three correspondences:
 // H = A - e1 * (inv(M) * b)', A = [e1]x F, M's rows n2_i', b_i the component along
 // n1_i x e1 of n1_i x (A n2_i), over |n1_i x e1|^2.
@@ -58,7 +44,8 @@ bool compatibleHomography(const double *Fn, const double *e1, const double (*n1)
                           const double (*n2)[3], const int *triplet, double *H) {
   double A[9];
   crossMatrixTimes(e1, Fn, A);
-  double M[9], b[3];
+  Eigen::Matrix3d M;
+  Eigen::Vector3d b;
   for (int i = 0; i < 3; ++i) {
     const double *p = n1[triplet[i]], *q = n2[triplet[i]];
     double Aq[3], pAq[3], pe[3];
@@ -67,13 +54,19 @@ bool compatibleHomography(const double *Fn, const double *e1, const double (*n1)
     cross3(p, e1, pe);
     double pe2 = dot3(pe, pe);
     if (!(pe2 > 0)) return false;
-    b[i] = dot3(pAq, pe) / pe2;
-    for (int c = 0; c < 3; ++c) M[i + 3 * c] = q[c];  // row i of M is n2_i'
+    b(i) = dot3(pAq, pe) / pe2;
+    M.row(i) = Eigen::Map<const Eigen::RowVector3d>(q);
   }
-  double v[3];
-  if (!solve3(M, b, v)) return false;
-  for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 3; ++r) H[r + 3 * c] = A[r + 3 * c] - e1[r] * v[c];
+  // M's inverse by cofactors; a determinant this small means n2's of the triplet are nearly
+  // dependent, and so no homography is fitted.
+  Eigen::Matrix3d inverse;
+  double determinant;
+  bool invertible;
+  M.computeInverseAndDetWithCheck(inverse, determinant, invertible, 1e-14);
+  if (!invertible) return false;
+  Eigen::Map<Eigen::Matrix3d> h(H);
+  h = Eigen::Map<const Eigen::Matrix3d>(A) -
+      Eigen::Map<const Eigen::Vector3d>(e1) * (inverse * b).transpose();
   return true;
 }
 
@@ -111,7 +104,7 @@ bool planeDegenerate(const double *U7, const double *Fn, double tolerance, doubl
     int onPlane = 0;
     for (int i = 0; i < 7; ++i) onPlane += transferError2(candidate, n1[i], n2[i]) < tolerance2;
     if (onPlane >= 5) {
-      for (int k = 0; k < 9; ++k) H[k] = candidate[k];
+      Matrix3Map{H} = ConstMatrix3Map{candidate};
       return true;
     }
   }
@@ -124,7 +117,7 @@ bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, do
   // The plane's homography from all its correspondences, not only the sample's three.
   double tolerance2 = tolerance * tolerance;
   double plane[9];
-  for (int k = 0; k < 9; ++k) plane[k] = H[k];
+  Matrix3Map{plane} = ConstMatrix3Map{H};
   // The sample's H may be rough: a wider band first, so that the plane is found whole.
   const double kWidening[] = {9, 4, 1};
   const double *P = C.pixels, *Q = C.normalised;
@@ -159,7 +152,7 @@ bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, do
     Verification v = verifyModel(Fp, P, M, 0, threshold2, bestCost, nullptr);
     if (v.complete && v.cost < bestCost) {
       bestCost = v.cost;
-      for (int e = 0; e < 9; ++e) F[e] = Fp[e];
+      Matrix3Map{F} = ConstMatrix3Map{Fp};
     }
   }
   return bestCost < INFINITY;

@@ -30,13 +30,11 @@ void enforceRank2(double F[9]) {
 }
 
 bool solveNormalMatrix(const double M[81], double Fn[9]) {
-  double A[81];
-  for (int r = 0; r < 9; ++r)
-    for (int c = r; c < 9; ++c) {
-      if (!isfinite(M[9 * r + c])) return false;
-      A[9 * r + c] = A[9 * c + r] = M[9 * r + c];
-    }
-  leastEigenvector(A, Fn);
+  // M's upper triangle, M[9r + c] for c >= r, made whole.
+  Eigen::Matrix<double, 9, 9> A = Eigen::Map<const Eigen::Matrix<double, 9, 9, Eigen::RowMajor>>(M)
+                                      .selfadjointView<Eigen::Upper>();
+  if (!A.allFinite()) return false;
+  leastEigenvector(A.data(), Fn);
   enforceRank2(Fn);
   return normaliseFrobenius(Fn);
 }

@@ -9,6 +9,7 @@
 #include "errorpass.h"
 #include "fundamentalmodel.h"
 #include "homographyfit.h"
+#include "matrix3map.h"
 #include "modelresult.h"
 #include "normalisation.h"
 #include "random.h"
@@ -123,7 +124,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
 
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.model);
-  for (int e = 0; e < 9; ++e) F[e] = best.model[e];
+  Matrix3Map{F} = ConstMatrix3Map{best.model};
   checkDetermined(C, F, threshold2, random, work, report);
   ptrdiff_t count = markInliers(SampsonErrorsOf{F}, U, N, threshold2, inliers, work);
   report.inliers = static_cast<int>(count);

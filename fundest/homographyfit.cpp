@@ -4,6 +4,7 @@
 
 #include "fourpoint.h"
 #include "homographyrows.h"
+#include "matrix3map.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool dominantHomography(const double *points, ptrdiff_t n, const Normalisation &
     ptrdiff_t bar = bestCount > n / 2 ? bestCount : n / 2;
     ptrdiff_t count = countInliers(candidate, points, n, threshold2, s1s1, s2s2, n - bar);
     if (count < bar || count <= bestCount) continue;  // below bar: stopped early
-    for (int e = 0; e < 9; ++e) H[e] = candidate[e];
+    Matrix3Map{H} = ConstMatrix3Map{candidate};
     bestCount = count;
     double ratio = static_cast<double>(count) / static_cast<double>(n);
     needed = samplesNeeded(ratio > kLeastRatio ? ratio : kLeastRatio);
@@ -71,11 +72,11 @@ bool dominantHomography(const double *points, ptrdiff_t n, const Normalisation &
   if (bestCount == 0) return false;
   for (double band : kRefitBands) {
     double refitted[9];
-    for (int e = 0; e < 9; ++e) refitted[e] = H[e];
+    Matrix3Map{refitted} = ConstMatrix3Map{H};
     refit(points, n, band * threshold2, s1s1, s2s2, refitted);
     ptrdiff_t count = countInliers(refitted, points, n, threshold2, s1s1, s2s2, n);
     if (count < bestCount) break;
-    for (int e = 0; e < 9; ++e) H[e] = refitted[e];
+    Matrix3Map{H} = ConstMatrix3Map{refitted};
     bestCount = count;
   }
   return true;

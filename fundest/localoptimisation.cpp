@@ -2,6 +2,7 @@
 
 #include "eightpoint.h"
 #include "matrix3.h"
+#include "matrix3map.h"
 #include "rank2refinement.h"
 #include "sampsonerrors.h"
 #include "sampsonresidual.h"
@@ -102,7 +103,7 @@ bool locallyOptimise(const Correspondences &C, ptrdiff_t limit, double threshold
     double cost = subsetCost(G, P, n, threshold2, innerCost);
     if (cost < innerCost) {
       innerCost = cost;
-      for (int e = 0; e < 9; ++e) inner[e] = G[e];
+      Matrix3Map{inner} = ConstMatrix3Map{G};
     }
   }
   if (innerCost < INFINITY) {
@@ -113,14 +114,14 @@ bool locallyOptimise(const Correspondences &C, ptrdiff_t limit, double threshold
       double cost = normaliseFrobenius(G) ? subsetCost(G, P, n, threshold2, bestCost) : INFINITY;
       if (cost < bestCost) {
         bestCost = cost;
-        for (int e = 0; e < 9; ++e) best[e] = G[e];
+        Matrix3Map{best} = ConstMatrix3Map{G};
       }
     }
   }
 
   // Least squares of the Sampson error over the inliers, as they change with F.
   refineRank2(Q, n, T, threshold2, kSteps, best);
-  for (int e = 0; e < 9; ++e) Fout[e] = best[e];
+  Matrix3Map{Fout} = ConstMatrix3Map{best};
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "eightpoint.h"
 #include "matrix3.h"
+#include "matrix3map.h"
 #include "rank2refinement.h"
 #include "sampsonresidual.h"
 
@@ -144,12 +145,12 @@ void refitFromInlierRuns(const double *points, ptrdiff_t K, const Normalisation 
     double cost = biweightCost(points, K, T, G, cut2);
     if (!(cost < startCost)) continue;
     startCost = cost;
-    for (int e = 0; e < 9; ++e) start[e] = G[e];
+    Matrix3Map{start} = ConstMatrix3Map{G};
   }
   if (!(startCost < INFINITY)) return;
   refineRank2Tukey(points, K, T, cut2, iterations, start);
   if (biweightCost(points, K, T, start, cut2) < biweightCost(points, K, T, F, cut2))
-    for (int e = 0; e < 9; ++e) F[e] = start[e];
+    Matrix3Map{F} = ConstMatrix3Map{start};
 }
 
 // sqrt(n) times the mean change of the signed Sampson distance of the n inliers of F
@@ -190,7 +191,7 @@ bool refitMarginally(const double *points, ptrdiff_t K, const Normalisation &T, 
   // well, and Gaussian inliers, the common case, pay for one fit of a bounded size only.
   ptrdiff_t n = K < kMarginalColumns ? K : kMarginalColumns;
   double G[9];
-  for (int e = 0; e < 9; ++e) G[e] = F[e];
+  Matrix3Map{G} = ConstMatrix3Map{F};
   if (refineRank2Marginal(points, n, T, threshold2, kMarginalTrial, G) == 0) return false;
   double sigma = inlierDeviation(points, n, T, F, threshold2, nullptr);
   if (!(movedBy(points, n, T, F, G, threshold2, sigma) > kMoved)) return false;
@@ -206,7 +207,7 @@ bool refitMarginally(const double *points, ptrdiff_t K, const Normalisation &T, 
   // grows with their root (8 to 11 on most real pairs with random matches added).
   sigma = inlierDeviation(points, K, T, F, threshold2, nullptr);
   if (!(movedBy(points, K, T, F, G, threshold2, sigma) > kConfirmed)) return false;
-  for (int e = 0; e < 9; ++e) F[e] = G[e];
+  Matrix3Map{F} = ConstMatrix3Map{G};
   return true;
 }
 

@@ -68,6 +68,72 @@ TEST(SevenPoint, OneCandidateIsTheTrueFOfExactCorrespondences) {
   }
 }
 
+// The null space of seven design rows: two unit null vectors where D has rank 7, including
+// where a column that comes early is dependent on those before it (complete pivoting), and
+// false where the rank is below 7 or an entry is not finite.
+TEST(SevenPoint, NullSpaceIsTwoUnitNullVectorsOrTurnedDownBelowRank7) {
+  TwoViewScene s = makeScene({7, 0.5, 0, 0, 5});
+  Normalisation T = hartleyNormalisation(s.U.data(), 7);
+  std::vector<double> U7 = normalisedColumns(s, T, {0, 1, 2, 3, 4, 5, 6});
+  double design[63];  // 7-by-9, column-major: kron(n2, n1) in row r
+  for (int r = 0; r < 7; ++r)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) design[r + 7 * (3 * j + k)] = U7[6 * r + 3 + j] * U7[6 * r + k];
+  struct Case {
+    const char *what;
+    void (*change)(double *D);
+    bool solvable;
+  };
+  const Case cases[] = {
+      {"seven general correspondences", [](double *) {}, true},
+      {"column 1 a multiple of column 0",
+       [](double *D) {
+         for (int r = 0; r < 7; ++r) D[r + 7] = 2 * D[r];
+       },
+       true},
+      {"columns 0 and 1 zero",
+       [](double *D) {
+         for (int r = 0; r < 14; ++r) D[r] = 0;
+       },
+       true},
+      {"a repeated correspondence",
+       [](double *D) {
+         for (int c = 0; c < 9; ++c) D[6 + 7 * c] = D[5 + 7 * c];
+       },
+       false},
+      {"row 6 the sum of rows 0 and 1",
+       [](double *D) {
+         for (int c = 0; c < 9; ++c) D[6 + 7 * c] = D[7 * c] + D[1 + 7 * c];
+       },
+       false},
+      {"all zero",
+       [](double *D) {
+         for (int e = 0; e < 63; ++e) D[e] = 0;
+       },
+       false},
+      {"a NaN", [](double *D) { D[40] = NAN; }, false},
+      {"an infinity", [](double *D) { D[3] = -INFINITY; }, false},
+  };
+  for (const Case &c : cases) {
+    double D[63], A[9], B[9];
+    std::memcpy(D, design, sizeof D);
+    c.change(D);
+    ASSERT_EQ(nullSpace7x9(D, A, B), c.solvable) << c.what;
+    if (!c.solvable) continue;
+    double aa = 0, bb = 0, ab = 0, residual = 0;
+    for (int e = 0; e < 9; ++e) aa += A[e] * A[e], bb += B[e] * B[e], ab += A[e] * B[e];
+    for (int r = 0; r < 7; ++r) {
+      double da = 0, db = 0;
+      for (int e = 0; e < 9; ++e) da += D[r + 7 * e] * A[e], db += D[r + 7 * e] * B[e];
+      residual = std::fmax(residual, std::fmax(std::fabs(da), std::fabs(db)));
+    }
+    EXPECT_NEAR(aa, 1, 1e-12) << c.what;
+    EXPECT_NEAR(bb, 1, 1e-12) << c.what;
+    EXPECT_LT(std::fabs(ab), 1 - 1e-6) << c.what << ": A and B independent";
+    EXPECT_LT(residual, 1e-12) << c.what;
+  }
+}
+
 // Columns of the scene: `planar` of them on the plane, `general` off it, inliers all.
 std::vector<int> pickColumns(const TwoViewScene &s, int planar, int general) {
   std::vector<int> out;
