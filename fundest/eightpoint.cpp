@@ -1,7 +1,5 @@
 #include "eightpoint.h"
 
-#include <math.h>
-
 #include <Eigen/Dense>
 
 #include "matrix3.h"
