@@ -255,7 +255,8 @@ bool solutionAt(const double M[10][10], double t, double &y, double &z) {
 // polynomial's root carries that polynomial's rounding, the eigenvector equations give the
 // solution to the accuracy of M itself. Stops once a step no longer shrinks, or after
 // kPolishSteps; keeps the best point by the size of the residual.
-const int kPolishSteps = 3;
+const int kPolishSteps = 2;
+const double kPolished = 1e-9;  // a step relative to the point
 
 double residuals(const double M[10][10], double x, double y, double z, double f[6],
                  double J[6][3]) {
@@ -298,18 +299,23 @@ void polish(const double M[10][10], double &x, double &y, double &z) {
                  c02 = A[1][0] * A[2][1] - A[1][1] * A[2][0];
     const double det = A[0][0] * c00 + A[0][1] * c01 + A[0][2] * c02;
     if (!(fabs(det) > 0)) return;
-    const double d[3] = {
-        (g[0] * c00 + g[1] * (A[0][2] * A[2][1] - A[0][1] * A[2][2]) +
-         g[2] * (A[0][1] * A[1][2] - A[0][2] * A[1][1])) / det,
-        (g[0] * c01 + g[1] * (A[0][0] * A[2][2] - A[0][2] * A[2][0]) +
-         g[2] * (A[0][2] * A[1][0] - A[0][0] * A[1][2])) / det,
-        (g[0] * c02 + g[1] * (A[0][1] * A[2][0] - A[0][0] * A[2][1]) +
-         g[2] * (A[0][0] * A[1][1] - A[0][1] * A[1][0])) / det};
+    const double d[3] = {(g[0] * c00 + g[1] * (A[0][2] * A[2][1] - A[0][1] * A[2][2]) +
+                          g[2] * (A[0][1] * A[1][2] - A[0][2] * A[1][1])) /
+                             det,
+                         (g[0] * c01 + g[1] * (A[0][0] * A[2][2] - A[0][2] * A[2][0]) +
+                          g[2] * (A[0][2] * A[1][0] - A[0][0] * A[1][2])) /
+                             det,
+                         (g[0] * c02 + g[1] * (A[0][1] * A[2][0] - A[0][0] * A[2][1]) +
+                          g[2] * (A[0][0] * A[1][1] - A[0][1] * A[1][0])) /
+                             det};
     const double nx = x + d[0], ny = y + d[1], nz = z + d[2];
     double nf[6], nJ[6][3];
     const double next = residuals(M, nx, ny, nz, nf, nJ);
     if (!(next < size)) return;
     x = nx, y = ny, z = nz, size = next;
+    // A step this short: the next would change nothing that shows in E.
+    const double place = fabs(x) + fabs(y) + fabs(z) + 1;
+    if (fabs(d[0]) + fabs(d[1]) + fabs(d[2]) <= kPolished * place) return;
     for (int j = 0; j < 6; ++j) {
       f[j] = nf[j];
       for (int c = 0; c < 3; ++c) J[j][c] = nJ[j][c];
@@ -355,7 +361,8 @@ int fivePointEssential(const double x1[5][2], const double x2[5][2],
   for (int r = 0; r < 10; ++r)
     for (int c = 0; c < 10; ++c) H[r][c] = M[r][c];
   reduceToHessenberg(H);
-  // The eigenvalues: the real roots of its characteristic polynomial.
+  // The real eigenvalues: the real roots of its characteristic polynomial, from the
+  // Hessenberg form in a few hundred operations where the real Schur form takes thousands.
   double p[11], roots[10];
   characteristicPolynomial(H, p);
   const int real = realRoots(p, 10, roots);

@@ -10,8 +10,7 @@ const double kConverged = 1e-6;  // relative step
 
 // p(t), p'(t) and p''(t) / 2 by Horner's rule, and the sum of |p[i]| |t|^i that bounds its
 // rounding.
-double evaluate(const double *p, int degree, double t, double &slope, double &bend,
-                double &size) {
+double evaluate(const double *p, int degree, double t, double &slope, double &bend, double &size) {
   double value = p[degree], d = 0, h = 0, s = fabs(p[degree]);
   const double a = fabs(t);
   for (int i = degree - 1; i >= 0; --i) {
@@ -24,13 +23,6 @@ double evaluate(const double *p, int degree, double t, double &slope, double &be
   bend = h;
   size = s;
   return value;
-}
-
-// p(t) rounded to 0 where it is below what Horner's rule can resolve.
-double settledValue(const double *p, int degree, double t) {
-  double slope, bend, size;
-  double value = evaluate(p, degree, t, slope, bend, size);
-  return fabs(value) <= 4 * degree * DBL_EPSILON * size ? 0 : value;
 }
 
 // A power of two B beyond every root's modulus: |p[n]| B^n > sum of |p[i]| B^i (i < n), the
@@ -83,44 +75,118 @@ double rootBetween(const double *p, int degree, double lo, double hi, double val
   return x;
 }
 
-// The distinct real roots of p in ascending order, given those of p' (critical, ascending,
-// count of them): one in each interval between them and +-bound with a change of sign, and
-// each critical point where p is zero to its rounding.
-int rootsFromCritical(const double *p, int degree, const double *critical, int count,
-                      double bound, double *roots) {
-  int found = 0;
-  double lo = -bound, valueAtLo = settledValue(p, degree, lo);
-  for (int k = 0; k <= count; ++k) {
-    const double hi = k < count ? critical[k] : bound;
-    const double valueAtHi = settledValue(p, degree, hi);
-    if (valueAtLo != 0 && valueAtHi != 0 && (valueAtLo < 0) != (valueAtHi < 0))
-      roots[found++] = rootBetween(p, degree, lo, hi, valueAtLo, valueAtHi, k == 0 || k == count);
-    if (k < count && valueAtHi == 0 && (found == 0 || roots[found - 1] < hi)) roots[found++] = hi;
-    lo = hi, valueAtLo = valueAtHi;
-  }
-  return found;
+// A Sturm sequence of p: p, p', then each the negated remainder of the two before it, each
+// scaled by a positive factor to coefficients of size 1 at most. Where a remainder vanishes
+// to the rounding of the division, the sequence ends at p's greatest common divisor with p'
+// (repeated roots), and still counts p's distinct roots.
+struct SturmSequence {
+  double s[kRealRootsMaxDegree + 1][kRealRootsMaxDegree + 1];
+  int degree[kRealRootsMaxDegree + 1];
+  int length;
+};
+
+void scaleToUnit(double *q, int degree) {
+  double largest = 0;
+  for (int i = 0; i <= degree; ++i)
+    if (fabs(q[i]) > largest) largest = fabs(q[i]);
+  for (int i = 0; i <= degree; ++i) q[i] /= largest;
 }
+
+void buildSturm(const double *p, int degree, SturmSequence &S) {
+  for (int i = 0; i <= degree; ++i) S.s[0][i] = p[i];
+  for (int i = 0; i < degree; ++i) S.s[1][i] = p[i + 1] * (i + 1);
+  S.degree[0] = degree, S.degree[1] = degree - 1;
+  scaleToUnit(S.s[0], degree);
+  scaleToUnit(S.s[1], degree - 1);
+  S.length = 2;
+  while (S.degree[S.length - 1] > 0) {
+    const double *a = S.s[S.length - 2], *b = S.s[S.length - 1];
+    const int da = S.degree[S.length - 2], db = S.degree[S.length - 1];
+    double r[kRealRootsMaxDegree + 1];
+    for (int i = 0; i <= da; ++i) r[i] = a[i];
+    double largestQuotient = 0;  // times b's largest coefficient, 1: the rounding's scale
+    for (int i = da; i >= db; --i) {
+      const double q = r[i] / b[db];
+      for (int j = 0; j <= db; ++j) r[i - db + j] -= q * b[j];
+      if (fabs(q) > largestQuotient) largestQuotient = fabs(q);
+    }
+    int dr = db - 1;
+    const double tiny =
+        64 * kRealRootsMaxDegree * DBL_EPSILON * (largestQuotient > 1 ? largestQuotient : 1);
+    while (dr >= 0 && fabs(r[dr]) <= tiny) --dr;
+    if (dr < 0) break;  // b divides a: the sequence ends at the common divisor
+    double *next = S.s[S.length];
+    for (int i = 0; i <= dr; ++i) next[i] = -r[i];
+    scaleToUnit(next, dr);
+    S.degree[S.length++] = dr;
+  }
+}
+
+// The sign changes of the sequence at t, zeros skipped; the sign of p(t) in valueAtT.
+int signChanges(const SturmSequence &S, double t, double &valueAtT) {
+  int changes = 0;
+  double last = 0;
+  for (int k = 0; k < S.length; ++k) {
+    const double *q = S.s[k];
+    double v = q[S.degree[k]];
+    for (int i = S.degree[k] - 1; i >= 0; --i) v = v * t + q[i];
+    if (k == 0) valueAtT = v;
+    if (v == 0) continue;
+    if (last != 0 && (v < 0) != (last < 0)) ++changes;
+    last = v;
+  }
+  return changes;
+}
+
+const int kMaxSplits = 200;  // of intervals, in all: bounds the time of a pathological p
 
 }  // namespace
 
 int realRoots(const double *p, int degree, double *roots) {
-  // The derivatives p^(k) / k!, so that their coefficients stay of p's size: row k holds
-  // the coefficients of degree - k.
-  double derivative[kRealRootsMaxDegree][kRealRootsMaxDegree + 1];
-  for (int i = 0; i <= degree; ++i) derivative[0][i] = p[i];
-  for (int k = 1; k < degree; ++k)
-    for (int i = 0; i <= degree - k; ++i)
-      derivative[k][i] = derivative[k - 1][i + 1] * (i + 1) / k;
-  const double bound = rootBound(p, degree);
-  double critical[kRealRootsMaxDegree], found[kRealRootsMaxDegree];
-  // The linear p^(degree-1) has its one root; each lower derivative's roots come from it.
-  const double *linear = derivative[degree - 1];
-  int count = 0;
-  if (fabs(-linear[0] / linear[1]) < bound) critical[count++] = -linear[0] / linear[1];
-  for (int k = degree - 2; k >= 0; --k) {
-    count = rootsFromCritical(derivative[k], degree - k, critical, count, bound, found);
-    for (int i = 0; i < count; ++i) critical[i] = found[i];
+  if (degree == 1) {
+    roots[0] = -p[0] / p[1];
+    return 1;
   }
-  for (int i = 0; i < count; ++i) roots[i] = critical[i];
-  return count;
+  SturmSequence S;
+  buildSturm(p, degree, S);
+  const double bound = rootBound(p, degree);
+  // Intervals (lo, hi] to look into, the leftmost on top: its ends' sign changes and p's
+  // values there.
+  struct Interval {
+    double lo, hi, valueAtLo, valueAtHi;
+    int changesAtLo, changesAtHi;
+  } stack[4 * kRealRootsMaxDegree + 8];
+  int top = 0, found = 0, splits = 0;
+  Interval &all = stack[top++];
+  all.lo = -bound, all.hi = bound;
+  all.changesAtLo = signChanges(S, all.lo, all.valueAtLo);
+  all.changesAtHi = signChanges(S, all.hi, all.valueAtHi);
+  while (top > 0 && found < degree) {
+    const Interval I = stack[--top];
+    const int count = I.changesAtLo - I.changesAtHi;
+    if (count <= 0) continue;
+    const bool signChange = (I.valueAtLo < 0) != (I.valueAtHi < 0) && I.valueAtLo != 0;
+    if (count == 1 && signChange) {
+      roots[found++] = rootBetween(p, degree, I.lo, I.hi, I.valueAtLo, I.valueAtHi,
+                                   I.lo == -bound || I.hi == bound);
+      continue;
+    }
+    const double mid = 0.5 * (I.lo + I.hi);
+    // Roots closer than the rounding of their place: one root, a repeated or a cluster.
+    const double width = I.hi - I.lo, place = fabs(I.lo) > fabs(I.hi) ? fabs(I.lo) : fabs(I.hi);
+    if (!(mid > I.lo && mid < I.hi) || width <= 1e-12 * place || ++splits > kMaxSplits ||
+        top + 2 > int(sizeof stack / sizeof stack[0])) {
+      roots[found++] = mid;
+      continue;
+    }
+    double valueAtMid;
+    const int changesAtMid = signChanges(S, mid, valueAtMid);
+    Interval &right = stack[top++];
+    right.lo = mid, right.hi = I.hi, right.valueAtLo = valueAtMid, right.valueAtHi = I.valueAtHi;
+    right.changesAtLo = changesAtMid, right.changesAtHi = I.changesAtHi;
+    Interval &left = stack[top++];
+    left.lo = I.lo, left.hi = mid, left.valueAtLo = I.valueAtLo, left.valueAtHi = valueAtMid;
+    left.changesAtLo = I.changesAtLo, left.changesAtHi = changesAtMid;
+  }
+  return found;
 }
