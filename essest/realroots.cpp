@@ -171,7 +171,7 @@ int realRoots(const double *p, int degree, double *roots) {
                                    I.lo == -bound || I.hi == bound);
       continue;
     }
-    const double mid = 0.5 * (I.lo + I.hi);
+    double mid = 0.5 * (I.lo + I.hi);
     // Roots closer than the rounding of their place: one root, a repeated or a cluster.
     const double width = I.hi - I.lo, place = fabs(I.lo) > fabs(I.hi) ? fabs(I.lo) : fabs(I.hi);
     if (!(mid > I.lo && mid < I.hi) || width <= 1e-12 * place || ++splits > kMaxSplits ||
@@ -180,7 +180,11 @@ int realRoots(const double *p, int degree, double *roots) {
       continue;
     }
     double valueAtMid;
-    const int changesAtMid = signChanges(S, mid, valueAtMid);
+    int changesAtMid = signChanges(S, mid, valueAtMid);
+    if (valueAtMid == 0) {  // a root at the split: split beside it, to bracket it
+      mid = I.lo + 0.4375 * width;
+      changesAtMid = signChanges(S, mid, valueAtMid);
+    }
     Interval &right = stack[top++];
     right.lo = mid, right.hi = I.hi, right.valueAtLo = valueAtMid, right.valueAtHi = I.valueAtHi;
     right.changesAtLo = changesAtMid, right.changesAtHi = I.changesAtHi;
