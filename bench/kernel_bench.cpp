@@ -11,6 +11,7 @@
 
 #include "cubicrealroots.h"
 #include "designrows.h"
+#include "fivepoint.h"
 #include "pencilcoefficients.h"
 #include "randomvalues.h"
 #include "sampsonerrors.h"
@@ -92,6 +93,27 @@ void perCubic(benchmark::State &state) {
   }
 }
 
+// The five-point solver on a fixed set of samples, in turn: five calibrated correspondences
+// of random points (as most samples are where most correspondences are outliers).
+void fivePoint(benchmark::State &state) {
+  const int kSamples = 1000;
+  std::vector<double> v = uniformValues(20 * kSamples, 6, 0.5);
+  double E[kFivePointMaxSolutions][9];
+  int k = 0;
+  long candidates = 0;
+  for (auto _ : state) {
+    const double *s = &v[20 * k];
+    double x1[5][2], x2[5][2];
+    for (int i = 0; i < 5; ++i)
+      x1[i][0] = s[4 * i], x1[i][1] = s[4 * i + 1], x2[i][0] = s[4 * i + 2],
+      x2[i][1] = s[4 * i + 3];
+    candidates += fivePointEssential(x1, x2, E);
+    benchmark::DoNotOptimize(E);
+    k = (k + 1) % kSamples;
+  }
+  state.counters["candidates"] = double(candidates) / double(state.iterations());
+}
+
 // Prints the machine as the console report does, then keeps each benchmark's time, the
 // median where repetitions were asked for, in nanoseconds, for the summary.
 class MedianKeeper : public benchmark::ConsoleReporter {
@@ -125,14 +147,21 @@ const Comparison kComparisons[] = {
     {"sampsonErrors/1000000", "scalarLoop/1000000", true, ""},
     {"pencilCoefficients", "trivialPencil", false, ""},
     {"cubicRealRoots", "trivialRoots", false, ""},
+    {"fivePointEssential", nullptr, false, ""},  // no baseline: its time alone
 };
 
 void printSummary(const std::map<std::string, double> &times) {
   std::printf("\n%-22s %12s  %-20s %12s %9s  %s\n", "kernel", "time (ns)", "baseline", "time (ns)",
               "ratio", "target");
   for (const Comparison &c : kComparisons) {
-    auto kernel = times.find(c.kernel), baseline = times.find(c.baseline);
-    if (kernel == times.end() || baseline == times.end()) continue;  // filtered out
+    auto kernel = times.find(c.kernel);
+    if (kernel == times.end()) continue;  // filtered out
+    if (!c.baseline) {
+      std::printf("%-22s %12.1f\n", c.kernel, kernel->second);
+      continue;
+    }
+    auto baseline = times.find(c.baseline);
+    if (baseline == times.end()) continue;
     double k = kernel->second, b = baseline->second;
     std::printf("%-22s %12.1f  %-20s %12.1f %8.2f%s  %s\n", c.kernel, k, c.baseline, b,
                 c.speedup ? b / k : k / b, c.speedup ? "x" : " ", c.target);
@@ -150,6 +179,7 @@ BENCHMARK(perPencil<pencilCoefficients>)->Name("pencilCoefficients");
 BENCHMARK(perPencil<trivialPencil>)->Name("trivialPencil");
 BENCHMARK(perCubic<cubicRealRoots>)->Name("cubicRealRoots");
 BENCHMARK(perCubic<trivialRoots>)->Name("trivialRoots");
+BENCHMARK(fivePoint)->Name("fivePointEssential");
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);

@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include <Eigen/Dense>
+#include "realroots.h"
 
 namespace {
 
@@ -185,6 +185,29 @@ void reduceToHessenberg(double H[10][10]) {
   }
 }
 
+// The characteristic polynomial det(t I - H) of the upper Hessenberg H, coefficients in
+// ascending order: that of each leading block from those of the smaller ones, expanded along
+// the block's last column.
+void characteristicPolynomial(const double H[10][10], double p[11]) {
+  double P[11][11];  // P[k]: of the leading k-by-k block, degree k
+  P[0][0] = 1;
+  for (int k = 1; k <= 10; ++k) {
+    double *q = P[k];
+    const double *previous = P[k - 1], diagonal = H[k - 1][k - 1];
+    q[k] = previous[k - 1];
+    for (int i = k - 1; i > 0; --i) q[i] = previous[i - 1] - diagonal * previous[i];
+    q[0] = -diagonal * previous[0];
+    double product = 1;  // of the subdiagonal entries from row i on
+    for (int i = k - 1; i >= 1; --i) {
+      product *= H[i][i - 1];
+      const double f = H[i - 1][k - 1] * product;
+      if (f == 0) continue;
+      for (int m = 0; m < i; ++m) q[m] -= f * P[i - 1][m];
+    }
+  }
+  for (int i = 0; i <= 10; ++i) p[i] = P[10][i];
+}
+
 // y and z of the solution whose x is the eigenvalue t of M: at it, M b = t b for
 // b = (t^2, t y, t z, y^2, yz, z^2, t, y, z, 1), of which the first six rows are linear in
 // (y, z, y^2, yz, z^2) taken as five unknowns. Gaussian elimination with partial pivoting
@@ -227,6 +250,79 @@ bool solutionAt(const double M[10][10], double t, double &y, double &z) {
   return isfinite(y) && isfinite(z);
 }
 
+// Gauss-Newton steps on (x, y, z) for the six equations x b_j = M_j . b (j < 6) of the
+// monomials b = (x^2, xy, xz, y^2, yz, z^2, x, y, z, 1) above: the characteristic
+// polynomial's root carries that polynomial's rounding, the eigenvector equations give the
+// solution to the accuracy of M itself. Stops once a step no longer shrinks, or after
+// kPolishSteps; keeps the best point by the size of the residual.
+const int kPolishSteps = 2;
+const double kPolished = 1e-9;  // a step relative to the point
+
+double residuals(const double M[10][10], double x, double y, double z, double f[6],
+                 double J[6][3]) {
+  const double b[10] = {x * x, x * y, x * z, y * y, y * z, z * z, x, y, z, 1};
+  double size = 0;
+  for (int j = 0; j < 6; ++j) {
+    const double *m = M[j];
+    double sum = 0;
+    for (int c = 0; c < 10; ++c) sum += m[c] * b[c];
+    f[j] = x * b[j] - sum;
+    size += f[j] * f[j];
+    // d b / dx = (2x, y, z, 0, 0, 0, 1, 0, 0, 0), / dy = (0, x, 0, 2y, z, 0, 0, 1, 0, 0),
+    // / dz = (0, 0, x, 0, y, 2z, 0, 0, 1, 0).
+    const double bx[6] = {2 * x, y, z, 0, 0, 0}, by[6] = {0, x, 0, 2 * y, z, 0},
+                 bz[6] = {0, 0, x, 0, y, 2 * z};
+    J[j][0] = b[j] + x * bx[j] - (m[0] * bx[0] + m[1] * y + m[2] * z + m[6]);
+    J[j][1] = x * by[j] - (m[1] * x + m[3] * by[3] + m[4] * z + m[7]);
+    J[j][2] = x * bz[j] - (m[2] * x + m[4] * y + m[5] * bz[5] + m[8]);
+  }
+  return size;
+}
+
+void polish(const double M[10][10], double &x, double &y, double &z) {
+  double f[6], J[6][3];
+  double size = residuals(M, x, y, z, f, J);
+  for (int step = 0; step < kPolishSteps && size > 0; ++step) {
+    // The normal equations J'J d = -J'f, by Cramer's rule on the symmetric 3-by-3.
+    double A[3][3], g[3];
+    for (int r = 0; r < 3; ++r) {
+      g[r] = 0;
+      for (int j = 0; j < 6; ++j) g[r] -= J[j][r] * f[j];
+      for (int c = r; c < 3; ++c) {
+        double sum = 0;
+        for (int j = 0; j < 6; ++j) sum += J[j][r] * J[j][c];
+        A[r][c] = A[c][r] = sum;
+      }
+    }
+    const double c00 = A[1][1] * A[2][2] - A[1][2] * A[2][1],
+                 c01 = A[1][2] * A[2][0] - A[1][0] * A[2][2],
+                 c02 = A[1][0] * A[2][1] - A[1][1] * A[2][0];
+    const double det = A[0][0] * c00 + A[0][1] * c01 + A[0][2] * c02;
+    if (!(fabs(det) > 0)) return;
+    const double d[3] = {(g[0] * c00 + g[1] * (A[0][2] * A[2][1] - A[0][1] * A[2][2]) +
+                          g[2] * (A[0][1] * A[1][2] - A[0][2] * A[1][1])) /
+                             det,
+                         (g[0] * c01 + g[1] * (A[0][0] * A[2][2] - A[0][2] * A[2][0]) +
+                          g[2] * (A[0][2] * A[1][0] - A[0][0] * A[1][2])) /
+                             det,
+                         (g[0] * c02 + g[1] * (A[0][1] * A[2][0] - A[0][0] * A[2][1]) +
+                          g[2] * (A[0][0] * A[1][1] - A[0][1] * A[1][0])) /
+                             det};
+    const double nx = x + d[0], ny = y + d[1], nz = z + d[2];
+    double nf[6], nJ[6][3];
+    const double next = residuals(M, nx, ny, nz, nf, nJ);
+    if (!(next < size)) return;
+    x = nx, y = ny, z = nz, size = next;
+    // A step this short: the next would change nothing that shows in E.
+    const double place = fabs(x) + fabs(y) + fabs(z) + 1;
+    if (fabs(d[0]) + fabs(d[1]) + fabs(d[2]) <= kPolished * place) return;
+    for (int j = 0; j < 6; ++j) {
+      f[j] = nf[j];
+      for (int c = 0; c < 3; ++c) J[j][c] = nJ[j][c];
+    }
+  }
+}
+
 }  // namespace
 
 int fivePointEssential(const double x1[5][2], const double x2[5][2],
@@ -265,29 +361,17 @@ int fivePointEssential(const double x1[5][2], const double x2[5][2],
   for (int r = 0; r < 10; ++r)
     for (int c = 0; c < 10; ++c) H[r][c] = M[r][c];
   reduceToHessenberg(H);
-  // The eigenvalues: those of the real Schur form's 1-by-1 blocks are the real ones (Eigen's
-  // 2-by-2 blocks hold complex pairs only). From the Hessenberg form, as Eigen's own
-  // reduction would allocate.
-  typedef Eigen::Matrix<double, 10, 10> Matrix10;
-  Matrix10 hessenberg, unused = Matrix10::Identity();
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 10; ++c) hessenberg(r, c) = H[r][c];
-  Eigen::RealSchur<Matrix10> schur(10);
-  schur.computeFromHessenberg(hessenberg, unused, false);
-  if (schur.info() != Eigen::Success) return 0;
-  const Matrix10 &T = schur.matrixT();
-  double roots[10];
-  int real = 0;
-  for (int i = 0; i < 10; ++i) {
-    bool below = i < 9 && T(i + 1, i) != 0, above = i > 0 && T(i, i - 1) != 0;
-    if (!below && !above) roots[real++] = T(i, i);
-  }
+  // The real eigenvalues: the real roots of its characteristic polynomial, from the
+  // Hessenberg form in a few hundred operations where the real Schur form takes thousands.
+  double p[11], roots[10];
+  characteristicPolynomial(H, p);
+  const int real = realRoots(p, 10, roots);
 
   int count = 0;
   for (int s = 0; s < real; ++s) {
-    const double x = roots[s];
-    double y, z;
+    double x = roots[s], y, z;
     if (!solutionAt(M, x, y, z)) continue;
+    polish(M, x, y, z);
     double *out = E[count];
     double norm = 0;
     for (int k = 0; k < 9; ++k) {

@@ -10,7 +10,8 @@ const int kFivePointMaxSolutions = 10;
 // each) and returns their number (0 to 10). E lies in the null space of the five epipolar
 // constraints; of it, the cubic constraints det(E) = 0 and 2 E E' E - trace(E E') E = 0 keep
 // ten points (complex ones among them), the eigenvalues of the action of one unknown on the
-// quotient ring, which Gauss-Jordan elimination of the ten cubics gives directly.
+// quotient ring, which Gauss-Jordan elimination of the ten cubics gives directly: the real
+// roots of its characteristic polynomial, each then polished on the eigenvector equations.
 int fivePointEssential(const double x1[5][2], const double x2[5][2],
                        double E[kFivePointMaxSolutions][9]);
 
