@@ -49,11 +49,17 @@
 %   How: random samples of five correspondences, in calibrated coordinates, each give up to
 %   ten candidates (the five-point method: the null space of the five epipolar constraints,
 %   the cubic constraints of an essential matrix eliminated, the solutions as eigenvalues
-%   of an action matrix), scored by the truncated Sampson error in pixels (MSAC) with a
-%   sequential probability ratio test that abandons bad candidates early; every candidate
-%   better than all before it is optimised locally, and the best E is refined over its
-%   inliers by Levenberg-Marquardt of their Sampson errors in pixels, on the rotation and
-%   the translation direction, so that E stays an essential matrix throughout.
+%   of an action matrix, the real roots of its characteristic polynomial), scored by the
+%   truncated Sampson error in pixels (MSAC) with a sequential probability ratio test that
+%   abandons bad candidates early; every candidate better than all before it is optimised
+%   locally. Where the best E's inliers lie far closer to their epipolar lines than the
+%   threshold (exact data, precise matches), samples of them are scored again with the
+%   threshold at three deviations of those residuals, so that a wrong E that takes in a few
+%   outliers does not win over the true one. The best E is refined over its inliers by
+%   Levenberg-Marquardt of their Sampson errors in pixels, on the rotation and the
+%   translation direction, so that E stays an essential matrix throughout; where a few
+%   false inliers inside the threshold pull that fit, it is redone with Tukey's biweight at
+%   three deviations of the inliers' residuals.
 %   Correspondences with a NaN or Inf coordinate are never used and never inliers.
 %
 %   Errors, each with the identifier epipolar:essest:<what> (none on the glnx86 form,
