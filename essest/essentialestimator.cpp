@@ -71,7 +71,7 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
   // The samples and the fits take calibrated points; the pixel normalisation is not used.
   const Calibration cal{cameraOf(K1), cameraOf(K2)};
   calibrateColumns(cal, P, M, calibrated);
-  EssentialModel model(C, cal, options.threshold, optimisation);
+  EssentialModel model(C, cal, options.threshold, options.seed, optimisation);
   SearchOptions search{threshold2, options.confidence, options.maxSamples};
   SearchReport counts{0, 0, 0, 0, 0, 0};
   Best best;

@@ -1,7 +1,6 @@
 #include "essentialmodel.h"
 
 #include "essentialrefinement.h"
-#include "pose.h"
 #include "sampsonerrors.h"
 
 namespace {
@@ -9,16 +8,22 @@ namespace {
 const double kCuts[] = {4, 2, 1};  // the cut of each reweighting, in threshold2
 const int kStepsPerCut = 2;        // Levenberg-Marquardt steps at each cut
 const ptrdiff_t kMinFit = 6;       // correspondences a fit of five parameters takes
+const int kInnerSamples = 10;      // samples of the inliers one local optimisation fits
+const ptrdiff_t kInnerSize = 30;   // correspondences of such a sample, at most half the inliers
+const int kInnerSteps = 4;         // Levenberg-Marquardt steps on a sample
+const int kMirrorRotationSteps = 3, kMirrorSteps = 10;  // the rotation alone, then the pose
 
 }  // namespace
 
 EssentialModel::EssentialModel(const Correspondences &C, const Calibration &cal, double threshold,
-                               double *work)
+                               uint32_t seed, double *work)
     : C_(C),
       cal_(cal),
       G_(pixelGradientsOf(cal)),
       threshold2_(threshold * threshold),
       work_(work),
+      inliers_(work + 5 * kColumns),
+      inner_(seedRandom(seed ^ 0x2545F491u)),
       E_{{0}} {}
 
 int EssentialModel::solve(const ptrdiff_t *chosen) {
@@ -77,10 +82,87 @@ bool EssentialModel::fit(const double *F, double *out) const {
   return fitted;
 }
 
-void EssentialModel::optimise(Best &found) const {
-  double optimised[9];
-  if (fit(found.model, optimised))
-    keepIfBetter(found, optimised, verify(optimised, 0, found.cost, nullptr));
+bool EssentialModel::poseOf(const double *F, Pose &pose) const {
+  double E[9];
+  pixelsToEssential(cal_, F, E);
+  return poseOfEssential(E, pose);
+}
+
+// The pose's model in place of found's when it scores lower.
+bool EssentialModel::keepPose(const Pose &pose, Best &found) const {
+  double E[9], F[9];
+  essentialOfPose(pose, E);
+  essentialToPixels(cal_, E, F);
+  return keepIfBetter(found, F, verify(F, 0, found.cost, nullptr));
+}
+
+// The reweighted fit from found's model in its place when it scores lower.
+void EssentialModel::keepFit(Best &found) const {
+  double fitted[9];
+  if (fit(found.model, fitted)) keepIfBetter(found, fitted, verify(fitted, 0, found.cost, nullptr));
+}
+
+// The calibrated coordinates of the first columns within the threshold of pose into inliers_.
+ptrdiff_t EssentialModel::collectInliers(const Pose &pose) const {
+  double E[9];
+  essentialOfPose(pose, E);
+  const ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
+  ptrdiff_t K = 0;
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    const double *x = C_.normalised + 4 * i;
+    if (!(sampsonPixels(G_, E, x) < threshold2_)) continue;
+    for (int k = 0; k < 4; ++k) inliers_[4 * K + k] = x[k];
+    ++K;
+  }
+  return K;
+}
+
+// Fits from found's pose to random samples of its inliers, each kept and refitted on all when
+// it scores lower: a few false inliers (random matches near an epipole in the image, which
+// fit any epipole close by) can hold the fit to all the inliers in a basin of their own, which
+// a sample without them leaves.
+void EssentialModel::sampleInliers(Best &found) {
+  ptrdiff_t K = -1;  // the inliers of found, collected when found changes
+  for (int s = 0; s < kInnerSamples; ++s) {
+    Pose pose;
+    if (!poseOf(found.model, pose)) return;
+    if (K < 0) K = collectInliers(pose);
+    const ptrdiff_t size = K / 2 < kInnerSize ? K / 2 : kInnerSize;
+    if (size < kMinFit) return;
+    for (ptrdiff_t k = 0; k < size; ++k) {  // the sample: a partial shuffle of the inliers
+      double *a = inliers_ + 4 * k, *b = inliers_ + 4 * (k + randomBelow(inner_, K - k));
+      for (int c = 0; c < 4; ++c) {
+        double swap = a[c];
+        a[c] = b[c], b[c] = swap;
+      }
+    }
+    refineEssential(inliers_, nullptr, size, G_, kInnerSteps, pose);
+    if (!keepPose(pose, found)) continue;
+    keepFit(found);
+    K = -1;
+  }
+}
+
+// The other pose of the small-baseline ambiguity, fitted from found's: t with its two
+// components across camera 2's axis negated, the epipole reflected through the principal
+// point. With the epipole far outside the image, the epipolar lines of both are nearly
+// parallel, and a rotation about an axis across t makes up most of the difference; the
+// rotation is fitted to found's inliers first, then the whole pose.
+void EssentialModel::tryMirrored(Best &found) const {
+  Pose pose;
+  if (!poseOf(found.model, pose)) return;
+  const ptrdiff_t K = collectInliers(pose);
+  if (K < kMinFit) return;
+  pose.t[0] = -pose.t[0], pose.t[1] = -pose.t[1];
+  refineEssential(inliers_, nullptr, K, G_, kMirrorRotationSteps, pose, true);
+  refineEssential(inliers_, nullptr, K, G_, kMirrorSteps, pose);
+  if (keepPose(pose, found)) keepFit(found);
+}
+
+void EssentialModel::optimise(Best &found) {
+  keepFit(found);
+  sampleInliers(found);
+  tryMirrored(found);
 }
 
 bool EssentialModel::reoptimise(const double *F, double *out) const { return fit(F, out); }

@@ -70,7 +70,7 @@ void directions(const Pose &pose, const double E[9], const double b1[3], const d
 }  // namespace
 
 double refineEssential(const double *points, const double *weights, ptrdiff_t K,
-                       const PixelGradients &G, int steps, Pose &pose) {
+                       const PixelGradients &G, int steps, Pose &pose, bool rotationOnly) {
   double cost = costOf(points, weights, K, G, pose);
   double damping = kInitialDamping;
   for (int step = 0; step < steps && cost > 0; ++step) {
@@ -106,6 +106,12 @@ double refineEssential(const double *points, const double *weights, ptrdiff_t K,
       gradient += (w * r) * J;
     }
     A.triangularView<Eigen::StrictlyUpper>() = A.transpose();
+    if (rotationOnly) {  // the direction's rows and columns replaced by those of no step
+      A.block<2, 5>(3, 0).setZero();
+      A.block<5, 2>(0, 3).setZero();
+      A(3, 3) = A(4, 4) = 1;
+      gradient(3) = gradient(4) = 0;
+    }
     // Steps until one lowers the cost, the damping raised after each that does not.
     bool lowered = false;
     while (!lowered && damping < 1e8) {
