@@ -39,6 +39,21 @@ ptrdiff_t collectInliers(const Correspondences &C, const PixelGradients &G, cons
   return K;
 }
 
+// The K points in front of both cameras under the pose of the four that puts the most there,
+// kept in order at the front of points; pose becomes that one. Random matches that pass the
+// Sampson test (most often near an epipole in the image, where any pair roughly in line with
+// it does) are mostly behind a camera, and a true correspondence is not.
+ptrdiff_t keepInFront(double *points, ptrdiff_t K, Pose &pose) {
+  poseInFront(points, K, pose);
+  ptrdiff_t kept = 0;
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    if (!inFront(pose, points + 4 * i)) continue;
+    for (int k = 0; k < 4; ++k) points[4 * kept + k] = points[4 * i + k];
+    ++kept;
+  }
+  return kept;
+}
+
 }  // namespace
 
 size_t essentialScratchSize(ptrdiff_t N) {
@@ -82,7 +97,8 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
   report.rejectedSamples = counts.rejectedSamples;
   if (best.inliers < least) return kEssentialNoModel;
 
-  // The fit over all the inliers, which are collected anew under the refined E.
+  // The fit over all the inliers in front of both cameras, which are collected anew under the
+  // refined E.
   double Ec[9];
   pixelsToEssential(cal, best.model, Ec);
   Pose pose;
@@ -91,6 +107,8 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
     essentialOfPose(pose, Ec);
     for (int round = 0; round < kRefinementRounds; ++round) {
       ptrdiff_t K = collectInliers(C, G, Ec, threshold2, work);
+      if (K < least) break;
+      K = keepInFront(work, K, pose);
       if (K < least) break;
       Pose refined = pose;
       refineEssential(work, nullptr, K, G, kRefinementSteps, refined);

@@ -1,5 +1,7 @@
 #include "essentialmodel.h"
 
+#include <math.h>
+
 #include "essentialrefinement.h"
 #include "sampsonerrors.h"
 
@@ -12,6 +14,7 @@ const int kInnerSamples = 10;      // samples of the inliers one local optimisat
 const ptrdiff_t kInnerSize = 30;   // correspondences of such a sample, at most half the inliers
 const int kInnerSteps = 4;         // Levenberg-Marquardt steps on a sample
 const int kMirrorRotationSteps = 3, kMirrorSteps = 10;  // the rotation alone, then the pose
+const double kMirrorCos = 0.966;  // cos 15 degrees: a mirrored t closer to +-t is not tried
 
 }  // namespace
 
@@ -33,6 +36,15 @@ int EssentialModel::solve(const ptrdiff_t *chosen) {
     x1[k][0] = q[0], x1[k][1] = q[1], x2[k][0] = q[2], x2[k][1] = q[3];
   }
   return fivePointEssential(x1, x2, E_);
+}
+
+// The score on the first n columns alone.
+Verification EssentialModel::verifyFirst(const double *F, ptrdiff_t n, double bound) const {
+  const double *P = C_.pixels;
+  auto errors = [F, P](ptrdiff_t first, int count, double *out) {
+    sampsonErrors(F, P + 6 * first, count, out);
+  };
+  return scoreModel(errors, n, 0, threshold2_, bound, nullptr);
 }
 
 Verification EssentialModel::verify(const double *F, ptrdiff_t start, double bound,
@@ -122,11 +134,16 @@ ptrdiff_t EssentialModel::collectInliers(const Pose &pose) const {
 // fit any epipole close by) can hold the fit to all the inliers in a basin of their own, which
 // a sample without them leaves.
 void EssentialModel::sampleInliers(Best &found) {
-  ptrdiff_t K = -1;  // the inliers of found, collected when found changes
+  const ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
+  ptrdiff_t K = -1;      // the inliers of found, collected when found changes
+  double firstCost = 0;  // found's cost on the first n columns, which samples are scored on
   for (int s = 0; s < kInnerSamples; ++s) {
     Pose pose;
     if (!poseOf(found.model, pose)) return;
-    if (K < 0) K = collectInliers(pose);
+    if (K < 0) {
+      K = collectInliers(pose);
+      firstCost = verifyFirst(found.model, n, INFINITY).cost;
+    }
     const ptrdiff_t size = K / 2 < kInnerSize ? K / 2 : kInnerSize;
     if (size < kMinFit) return;
     for (ptrdiff_t k = 0; k < size; ++k) {  // the sample: a partial shuffle of the inliers
@@ -137,7 +154,11 @@ void EssentialModel::sampleInliers(Best &found) {
       }
     }
     refineEssential(inliers_, nullptr, size, G_, kInnerSteps, pose);
-    if (!keepPose(pose, found)) continue;
+    double E[9], F[9];
+    essentialOfPose(pose, E);
+    essentialToPixels(cal_, E, F);
+    if (!(verifyFirst(F, n, firstCost).cost < firstCost)) continue;
+    if (!keepIfBetter(found, F, verify(F, 0, found.cost, nullptr))) continue;
     keepFit(found);
     K = -1;
   }
@@ -151,6 +172,8 @@ void EssentialModel::sampleInliers(Best &found) {
 void EssentialModel::tryMirrored(Best &found) const {
   Pose pose;
   if (!poseOf(found.model, pose)) return;
+  // Along camera 2's axis or across it, t mirrored is t or -t: the same essential matrix.
+  if (fabs(2 * pose.t[2] * pose.t[2] - 1) > kMirrorCos) return;
   const ptrdiff_t K = collectInliers(pose);
   if (K < kMinFit) return;
   pose.t[0] = -pose.t[0], pose.t[1] = -pose.t[1];
@@ -159,6 +182,7 @@ void EssentialModel::tryMirrored(Best &found) const {
   if (keepPose(pose, found)) keepFit(found);
 }
 
+// The fit from found, then from samples of its inliers and from the mirrored pose.
 void EssentialModel::optimise(Best &found) {
   keepFit(found);
   sampleInliers(found);

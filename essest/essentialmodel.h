@@ -46,6 +46,7 @@ class EssentialModel {
 
  private:
   bool fit(const double *F, double *out) const;
+  Verification verifyFirst(const double *F, ptrdiff_t n, double bound) const;
   bool poseOf(const double *F, Pose &pose) const;
   bool keepPose(const Pose &pose, Best &found) const;
   void keepFit(Best &found) const;
