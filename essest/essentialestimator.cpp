@@ -16,7 +16,8 @@
 namespace {
 
 const int kRefinementSteps = 10;
-const int kRefinementRounds = 2;  // the inliers collected anew under the refined E
+const int kRefinementRounds = 2;   // the inliers collected anew under the refined E
+const ptrdiff_t kPoseVotes = 100;  // inliers the pose in front is chosen by
 
 // The Sampson errors of F as the error passes take them.
 struct SampsonErrorsOf {
@@ -39,12 +40,12 @@ ptrdiff_t collectInliers(const Correspondences &C, const PixelGradients &G, cons
   return K;
 }
 
-// The K points in front of both cameras under the pose of the four that puts the most there,
-// kept in order at the front of points; pose becomes that one. Random matches that pass the
-// Sampson test (most often near an epipole in the image, where any pair roughly in line with
-// it does) are mostly behind a camera, and a true correspondence is not.
+// The K points in front of both cameras under the pose of the four that puts the most of the
+// first kPoseVotes there, kept in order at the front of points; pose becomes that one. Random
+// matches that pass the Sampson test (most often near an epipole in the image, where any pair
+// roughly in line with it does) are mostly behind a camera, and a true correspondence is not.
 ptrdiff_t keepInFront(double *points, ptrdiff_t K, Pose &pose) {
-  poseInFront(points, K, pose);
+  poseInFront(points, K < kPoseVotes ? K : kPoseVotes, pose);
   ptrdiff_t kept = 0;
   for (ptrdiff_t i = 0; i < K; ++i) {
     if (!inFront(pose, points + 4 * i)) continue;

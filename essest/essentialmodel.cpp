@@ -14,6 +14,7 @@ const int kInnerSamples = 10;      // samples of the inliers one local optimisat
 const ptrdiff_t kInnerSize = 30;   // correspondences of such a sample, at most half the inliers
 const int kInnerSteps = 4;         // Levenberg-Marquardt steps on a sample
 const int kMirrorRotationSteps = 3, kMirrorSteps = 10;  // the rotation alone, then the pose
+const ptrdiff_t kMirrorColumns = 200;                   // columns the mirrored pose is fitted to
 const double kMirrorCos = 0.966;  // cos 15 degrees: a mirrored t closer to +-t is not tried
 
 }  // namespace
@@ -114,11 +115,11 @@ void EssentialModel::keepFit(Best &found) const {
   if (fit(found.model, fitted)) keepIfBetter(found, fitted, verify(fitted, 0, found.cost, nullptr));
 }
 
-// The calibrated coordinates of the first columns within the threshold of pose into inliers_.
-ptrdiff_t EssentialModel::collectInliers(const Pose &pose) const {
+// The calibrated coordinates of the columns within the threshold of pose among the first n
+// into inliers_.
+ptrdiff_t EssentialModel::collectInliers(const Pose &pose, ptrdiff_t n) const {
   double E[9];
   essentialOfPose(pose, E);
-  const ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
   ptrdiff_t K = 0;
   for (ptrdiff_t i = 0; i < n; ++i) {
     const double *x = C_.normalised + 4 * i;
@@ -137,15 +138,16 @@ void EssentialModel::sampleInliers(Best &found) {
   const ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
   ptrdiff_t K = -1;      // the inliers of found, collected when found changes
   double firstCost = 0;  // found's cost on the first n columns, which samples are scored on
+  bool kept = false;
   for (int s = 0; s < kInnerSamples; ++s) {
     Pose pose;
-    if (!poseOf(found.model, pose)) return;
+    if (!poseOf(found.model, pose)) break;
     if (K < 0) {
-      K = collectInliers(pose);
+      K = collectInliers(pose, n);
       firstCost = verifyFirst(found.model, n, INFINITY).cost;
     }
     const ptrdiff_t size = K / 2 < kInnerSize ? K / 2 : kInnerSize;
-    if (size < kMinFit) return;
+    if (size < kMinFit) break;
     for (ptrdiff_t k = 0; k < size; ++k) {  // the sample: a partial shuffle of the inliers
       double *a = inliers_ + 4 * k, *b = inliers_ + 4 * (k + randomBelow(inner_, K - k));
       for (int c = 0; c < 4; ++c) {
@@ -159,9 +161,10 @@ void EssentialModel::sampleInliers(Best &found) {
     essentialToPixels(cal_, E, F);
     if (!(verifyFirst(F, n, firstCost).cost < firstCost)) continue;
     if (!keepIfBetter(found, F, verify(F, 0, found.cost, nullptr))) continue;
-    keepFit(found);
+    kept = true;
     K = -1;
   }
+  if (kept) keepFit(found);  // once, from the last sample kept
 }
 
 // The other pose of the small-baseline ambiguity, fitted from found's: t with its two
@@ -174,7 +177,7 @@ void EssentialModel::tryMirrored(Best &found) const {
   if (!poseOf(found.model, pose)) return;
   // Along camera 2's axis or across it, t mirrored is t or -t: the same essential matrix.
   if (fabs(2 * pose.t[2] * pose.t[2] - 1) > kMirrorCos) return;
-  const ptrdiff_t K = collectInliers(pose);
+  const ptrdiff_t K = collectInliers(pose, C_.count < kMirrorColumns ? C_.count : kMirrorColumns);
   if (K < kMinFit) return;
   pose.t[0] = -pose.t[0], pose.t[1] = -pose.t[1];
   refineEssential(inliers_, nullptr, K, G_, kMirrorRotationSteps, pose, true);

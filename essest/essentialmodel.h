@@ -50,7 +50,7 @@ class EssentialModel {
   bool poseOf(const double *F, Pose &pose) const;
   bool keepPose(const Pose &pose, Best &found) const;
   void keepFit(Best &found) const;
-  ptrdiff_t collectInliers(const Pose &pose) const;
+  ptrdiff_t collectInliers(const Pose &pose, ptrdiff_t n) const;
   void sampleInliers(Best &found);
   void tryMirrored(Best &found) const;
 

@@ -102,7 +102,12 @@ double refineEssential(const double *points, const double *weights, ptrdiff_t K,
         J(k) = sum;
       }
       const double w = weights ? weights[i] : 1;
-      A.selfadjointView<Eigen::Lower>().rankUpdate(J, w);
+      // The lower triangle of A += w J J' by hand: Eigen's rank update of a fixed 5-by-5
+      // is a generic call per correspondence, the fit's largest cost.
+      for (int c = 0; c < 5; ++c) {
+        const double wc = w * J(c);
+        for (int row = c; row < 5; ++row) A(row, c) += wc * J(row);
+      }
       gradient += (w * r) * J;
     }
     A.triangularView<Eigen::StrictlyUpper>() = A.transpose();
