@@ -130,8 +130,8 @@ ptrdiff_t EssentialModel::collectInliers(const Pose &pose, ptrdiff_t n) const {
   return K;
 }
 
-// Fits from found's pose to random samples of its inliers, each kept and refitted on all when
-// it scores lower: a few false inliers (random matches near an epipole in the image, which
+// Fits from found's pose to random samples of its inliers, each kept when it scores lower, and
+// the last one kept refitted to all: a few false inliers (random matches near an epipole in the image, which
 // fit any epipole close by) can hold the fit to all the inliers in a basin of their own, which
 // a sample without them leaves.
 void EssentialModel::sampleInliers(Best &found) {

@@ -51,9 +51,11 @@
 %   the cubic constraints of an essential matrix eliminated, the solutions as eigenvalues
 %   of an action matrix), scored by the truncated Sampson error in pixels (MSAC) with a
 %   sequential probability ratio test that abandons bad candidates early; every candidate
-%   better than all before it is optimised locally, and the best E is refined over its
-%   inliers by Levenberg-Marquardt of their Sampson errors in pixels, on the rotation and
-%   the translation direction, so that E stays an essential matrix throughout.
+%   better than all before it is optimised locally (from itself, from random samples of its
+%   inliers, and from the pose a small baseline makes it hard to tell from: the epipole
+%   reflected through the principal point), and the best E is refined over its inliers in
+%   front of both cameras by Levenberg-Marquardt of their Sampson errors in pixels, on the
+%   rotation and the translation direction, so that E stays an essential matrix throughout.
 %   Correspondences with a NaN or Inf coordinate are never used and never inliers.
 %
 %   Errors, each with the identifier epipolar:essest:<what> (none on the glnx86 form,
