@@ -13,6 +13,7 @@ const ptrdiff_t kMinFit = 6;       // correspondences a fit of five parameters t
 const int kInnerSamples = 10;      // samples of the inliers one local optimisation fits
 const ptrdiff_t kInnerSize = 30;   // correspondences of such a sample, at most half the inliers
 const int kInnerSteps = 4;         // Levenberg-Marquardt steps on a sample
+const double kNearlyAll = 0.95;    // a share of inliers that leaves no false ones to sample out
 const int kMirrorRotationSteps = 3, kMirrorSteps = 10;  // the rotation alone, then the pose
 const ptrdiff_t kMirrorColumns = 200;                   // columns the mirrored pose is fitted to
 const double kMirrorCos = 0.966;  // cos 15 degrees: a mirrored t closer to +-t is not tried
@@ -131,9 +132,9 @@ ptrdiff_t EssentialModel::collectInliers(const Pose &pose, ptrdiff_t n) const {
 }
 
 // Fits from found's pose to random samples of its inliers, each kept when it scores lower, and
-// the last one kept refitted to all: a few false inliers (random matches near an epipole in the image, which
-// fit any epipole close by) can hold the fit to all the inliers in a basin of their own, which
-// a sample without them leaves.
+// the last one kept refitted to all: a few false inliers (random matches near an epipole in the
+// image, which fit any epipole close by) can hold the fit to all the inliers in a basin of
+// their own, which a sample without them leaves. Not where nearly every column is an inlier.
 void EssentialModel::sampleInliers(Best &found) {
   const ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
   ptrdiff_t K = -1;      // the inliers of found, collected when found changes
@@ -147,7 +148,7 @@ void EssentialModel::sampleInliers(Best &found) {
       firstCost = verifyFirst(found.model, n, INFINITY).cost;
     }
     const ptrdiff_t size = K / 2 < kInnerSize ? K / 2 : kInnerSize;
-    if (size < kMinFit) break;
+    if (size < kMinFit || K > kNearlyAll * static_cast<double>(n)) break;
     for (ptrdiff_t k = 0; k < size; ++k) {  // the sample: a partial shuffle of the inliers
       double *a = inliers_ + 4 * k, *b = inliers_ + 4 * (k + randomBelow(inner_, K - k));
       for (int c = 0; c < 4; ++c) {
