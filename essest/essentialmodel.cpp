@@ -180,6 +180,10 @@ void EssentialModel::tryMirrored(Best &found) const {
   if (fabs(2 * pose.t[2] * pose.t[2] - 1) > kMirrorCos) return;
   const ptrdiff_t K = collectInliers(pose, C_.count < kMirrorColumns ? C_.count : kMirrorColumns);
   if (K < kMinFit) return;
+  // found's pose brought to its own minimum first: mirrored from a pose short of it, the fit
+  // may not reach the other basin.
+  refineEssential(inliers_, nullptr, K, G_, kMirrorSteps, pose);
+  keepPose(pose, found);
   pose.t[0] = -pose.t[0], pose.t[1] = -pose.t[1];
   refineEssential(inliers_, nullptr, K, G_, kMirrorRotationSteps, pose, true);
   refineEssential(inliers_, nullptr, K, G_, kMirrorSteps, pose);
