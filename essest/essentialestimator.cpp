@@ -18,7 +18,8 @@
 namespace {
 
 const int kRefinementSteps = 10;
-const int kRefinementRounds = 2;  // the inliers collected anew under the refined E
+const int kRefinementRounds = 2;   // the inliers collected anew under the refined E
+const ptrdiff_t kPoseVotes = 100;  // inliers the pose in front is chosen by
 
 // The Sampson errors of F as the error passes take them.
 struct SampsonErrorsOf {
@@ -39,6 +40,21 @@ ptrdiff_t collectInliers(const Correspondences &C, const PixelGradients &G, cons
     for (int k = 0; k < 4; ++k) p[k] = x[k];
   }
   return K;
+}
+
+// The K points in front of both cameras under the pose of the four that puts the most of the
+// first kPoseVotes there, kept in order at the front of points; pose becomes that one. Random
+// matches that pass the Sampson test (most often near an epipole in the image, where any pair
+// roughly in line with it does) are mostly behind a camera, and a true correspondence is not.
+ptrdiff_t keepInFront(double *points, ptrdiff_t K, Pose &pose) {
+  poseInFront(points, K < kPoseVotes ? K : kPoseVotes, pose);
+  ptrdiff_t kept = 0;
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    if (!inFront(pose, points + 4 * i)) continue;
+    for (int k = 0; k < 4; ++k) points[4 * kept + k] = points[4 * i + k];
+    ++kept;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -75,23 +91,23 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
   const Calibration cal{cameraOf(K1), cameraOf(K2)};
   calibrateColumns(cal, P, M, calibrated);
   const Correspondences C{P, calibrated, M, Normalisation{0, 0, 1, 0, 0, 1}};
-  EssentialModel model(C, cal, options.threshold, optimisation);
+  EssentialModel model(C, cal, options.threshold, options.seed, optimisation);
   SearchOptions search{threshold2, options.confidence, options.maxSamples};
   SearchReport counts{0, 0, 0, 0, 0, 0};
   Best best;
   robustSearch(model, search, random, best, counts);
   if (best.inliers >= least)
-    selectAtNoiseScale(C, cal, options.threshold, options.maxSamples, optimisation, work, random,
-                       best, counts);
+    selectAtNoiseScale(C, cal, options.threshold, options.seed, options.maxSamples, optimisation,
+                       work, random, best, counts);
   report.samples = counts.samples;
   report.models = counts.models;
   report.localOptimisations = counts.localOptimisations;
   report.rejectedSamples = counts.rejectedSamples;
   if (best.inliers < least) return kEssentialNoModel;
 
-  // The fit over all the inliers, which are collected anew under the refined E; then at
-  // their noise scale where their residuals show false inliers inside the threshold pulling
-  // the fit.
+  // The fit over all the inliers in front of both cameras, which are collected anew under the
+  // refined E; then at their noise scale where their residuals show false inliers inside the
+  // threshold pulling the fit.
   double Ec[9];
   pixelsToEssential(cal, best.model, Ec);
   Pose pose;
@@ -101,12 +117,15 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
     for (int round = 0; round < kRefinementRounds; ++round) {
       ptrdiff_t K = collectInliers(C, G, Ec, threshold2, work);
       if (K < least) break;
+      K = keepInFront(work, K, pose);
+      if (K < least) break;
       Pose refined = pose;
       refineEssential(work, nullptr, K, G, kRefinementSteps, refined);
       pose = refined;
       essentialOfPose(pose, Ec);
     }
     ptrdiff_t K = collectInliers(C, G, Ec, threshold2, work);
+    if (K >= least) K = keepInFront(work, K, pose);
     if (K >= least && heavierTailThanGaussian(work, K, G, threshold2, pose, weighting)) {
       refitAtNoiseScale(work, K, G, threshold2, kRefinementSteps, weighting, pose);
       essentialOfPose(pose, Ec);

@@ -70,7 +70,7 @@ void directions(const Pose &pose, const double E[9], const double b1[3], const d
 }  // namespace
 
 double refineEssential(const double *points, const double *weights, ptrdiff_t K,
-                       const PixelGradients &G, int steps, Pose &pose) {
+                       const PixelGradients &G, int steps, Pose &pose, bool rotationOnly) {
   double cost = costOf(points, weights, K, G, pose);
   double damping = kInitialDamping;
   for (int step = 0; step < steps && cost > 0; ++step) {
@@ -102,10 +102,21 @@ double refineEssential(const double *points, const double *weights, ptrdiff_t K,
         J(k) = sum;
       }
       const double w = weights ? weights[i] : 1;
-      A.selfadjointView<Eigen::Lower>().rankUpdate(J, w);
+      // The lower triangle of A += w J J' by hand: Eigen's rank update of a fixed 5-by-5
+      // is a generic call per correspondence, the fit's largest cost.
+      for (int c = 0; c < 5; ++c) {
+        const double wc = w * J(c);
+        for (int row = c; row < 5; ++row) A(row, c) += wc * J(row);
+      }
       gradient += (w * r) * J;
     }
     A.triangularView<Eigen::StrictlyUpper>() = A.transpose();
+    if (rotationOnly) {  // the direction's rows and columns replaced by those of no step
+      A.block<2, 5>(3, 0).setZero();
+      A.block<5, 2>(0, 3).setZero();
+      A(3, 3) = A(4, 4) = 1;
+      gradient(3) = gradient(4) = 0;
+    }
     // Steps until one lowers the cost, the damping raised after each that does not.
     bool lowered = false;
     while (!lowered && damping < 1e8) {

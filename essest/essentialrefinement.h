@@ -12,7 +12,8 @@
 // The weighted sum of Sampson errors (pixels squared) of the K calibrated correspondences
 // (x1, y1, x2, y2 a column) under pose, weights[i] each (1 where weights is null), brought
 // down by at most `steps` steps; pose is left where the sum is least. Returns that sum.
+// rotationOnly keeps the translation direction and fits the rotation alone.
 double refineEssential(const double *points, const double *weights, ptrdiff_t K,
-                       const PixelGradients &G, int steps, Pose &pose);
+                       const PixelGradients &G, int steps, Pose &pose, bool rotationOnly = false);
 
 #endif

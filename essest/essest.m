@@ -52,14 +52,16 @@
 %   of an action matrix, the real roots of its characteristic polynomial), scored by the
 %   truncated Sampson error in pixels (MSAC) with a sequential probability ratio test that
 %   abandons bad candidates early; every candidate better than all before it is optimised
-%   locally. Where the best E's inliers lie far closer to their epipolar lines than the
+%   locally (from itself, from random samples of its inliers, and from the pose a small
+%   baseline makes it hard to tell from: the epipole reflected through the principal
+%   point). Where the best E's inliers lie far closer to their epipolar lines than the
 %   threshold (exact data, precise matches), samples of them are scored again with the
 %   threshold at three deviations of those residuals, so that a wrong E that takes in a few
-%   outliers does not win over the true one. The best E is refined over its inliers by
-%   Levenberg-Marquardt of their Sampson errors in pixels, on the rotation and the
-%   translation direction, so that E stays an essential matrix throughout; where a few
-%   false inliers inside the threshold pull that fit, it is redone with Tukey's biweight at
-%   three deviations of the inliers' residuals.
+%   outliers does not win over the true one. The best E is refined over its inliers in
+%   front of both cameras by Levenberg-Marquardt of their Sampson errors in pixels, on the
+%   rotation and the translation direction, so that E stays an essential matrix throughout;
+%   where a few false inliers inside the threshold pull that fit, it is redone with Tukey's
+%   biweight at three deviations of the inliers' residuals.
 %   Correspondences with a NaN or Inf coordinate are never used and never inliers.
 %
 %   Errors, each with the identifier epipolar:essest:<what> (none on the glnx86 form,

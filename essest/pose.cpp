@@ -8,6 +8,12 @@ namespace {
 
 typedef Eigen::Matrix<double, 3, 3> Matrix3;
 
+void cross(const double u[3], const double v[3], double w[3]) {
+  w[0] = u[1] * v[2] - u[2] * v[1];
+  w[1] = u[2] * v[0] - u[0] * v[2];
+  w[2] = u[0] * v[1] - u[1] * v[0];
+}
+
 }  // namespace
 
 void essentialOfPose(const Pose &pose, double E[9]) {
@@ -63,4 +69,43 @@ void rotateBy(Pose &pose, const double w[3]) {
   Eigen::Map<Matrix3> R(pose.R);
   Matrix3 rotated = R * step;
   R = rotated;
+}
+
+bool inFront(const Pose &pose, const double *x) {
+  const double *R = pose.R;
+  const double a[3] = {x[0], x[1], 1}, b[3] = {x[2], x[3], 1};
+  double r[3];
+  for (int i = 0; i < 3; ++i) r[i] = R[i] * a[0] + R[i + 3] * a[1] + R[i + 6] * a[2];
+  // Crossed with b, d1 (b x r) = -(b x t); crossed with r, d2 (r x b) = r x t: each depth's
+  // sign is that of its product with b x r.
+  double br[3], bt[3], rt[3];
+  cross(b, r, br);
+  cross(b, pose.t, bt);
+  cross(r, pose.t, rt);
+  double d1 = 0, d2 = 0;
+  for (int i = 0; i < 3; ++i) d1 -= bt[i] * br[i], d2 -= rt[i] * br[i];
+  return d1 > 0 && d2 > 0;
+}
+
+ptrdiff_t poseInFront(const double *points, ptrdiff_t K, Pose &pose) {
+  const Pose given = pose;
+  const double *t = given.t;
+  ptrdiff_t most = -1;
+  for (int turned = 0; turned < 2; ++turned) {
+    for (int sign = 1; sign >= -1; sign -= 2) {
+      Pose p = given;
+      if (turned) {  // (2 t t' - I) R
+        for (int c = 0; c < 3; ++c) {
+          const double *col = given.R + 3 * c;
+          const double along = t[0] * col[0] + t[1] * col[1] + t[2] * col[2];
+          for (int r = 0; r < 3; ++r) p.R[r + 3 * c] = 2 * t[r] * along - col[r];
+        }
+      }
+      for (int k = 0; k < 3; ++k) p.t[k] = sign * t[k];
+      ptrdiff_t count = 0;
+      for (ptrdiff_t i = 0; i < K; ++i) count += inFront(p, points + 4 * i);
+      if (count > most) most = count, pose = p;
+    }
+  }
+  return most;
 }

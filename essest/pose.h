@@ -3,6 +3,8 @@
 #ifndef ESSEST_POSE_H
 #define ESSEST_POSE_H
 
+#include <stddef.h>
+
 struct Pose {
   double R[9];  // column-major rotation
   double t[3];  // unit translation direction
@@ -19,6 +21,16 @@ bool poseOfEssential(const double E[9], Pose &pose);
 // E projected onto the essential matrices: its two largest singular values made equal, the
 // least zero, and unit Frobenius norm. false where E is not finite or zero.
 bool projectEssential(double E[9]);
+
+// Whether the calibrated correspondence x = (x1, y1, x2, y2) is in front of both cameras under
+// pose: the depths d1 and d2 of d2 (x2, y2, 1) = d1 R (x1, y1, 1) + t both positive. Rays that
+// meet at infinity (parallel) count as not in front.
+bool inFront(const Pose &pose, const double *x);
+
+// Of the four poses of pose's essential matrix (t or -t, R or R turned half a turn about t),
+// the one with the most of the K calibrated correspondences (4 a column) in front, into
+// pose; the first of those with as many, in that order. Returns how many are in front.
+ptrdiff_t poseInFront(const double *points, ptrdiff_t K, Pose &pose);
 
 // R <- R * exp([w]x).
 void rotateBy(Pose &pose, const double w[3]);

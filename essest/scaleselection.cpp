@@ -35,12 +35,12 @@ double inlierDeviation2(const double *P, ptrdiff_t M, const double *F, double th
 }  // namespace
 
 void selectAtNoiseScale(const Correspondences &C, const Calibration &cal, double threshold,
-                        int maxSamples, double *modelWork, double *work, RandomState &random,
-                        Best &best, SearchReport &report) {
+                        uint32_t seed, int maxSamples, double *modelWork, double *work,
+                        RandomState &random, Best &best, SearchReport &report) {
   const double threshold2 = threshold * threshold;
   double *errors = work;
   ptrdiff_t *inliers = reinterpret_cast<ptrdiff_t *>(work + C.count);
-  const EssentialModel wide(C, cal, threshold, modelWork);
+  const EssentialModel wide(C, cal, threshold, seed, modelWork);
   for (int round = 0; round < kRounds; ++round) {
     ptrdiff_t K;
     const double sigma2 =
@@ -48,7 +48,7 @@ void selectAtNoiseScale(const Correspondences &C, const Calibration &cal, double
     const double sharp2 = kScaleCut * kScaleCut * sigma2;
     if (!(sharp2 > 0) || !(sharp2 < kSharper * kSharper * threshold2)) return;
     if (K < EssentialModel::kSampleSize) return;
-    EssentialModel sharp(C, cal, sqrt(sharp2), modelWork);
+    EssentialModel sharp(C, cal, sqrt(sharp2), seed, modelWork);
     Best found;
     for (int e = 0; e < 9; ++e) found.model[e] = best.model[e];
     Verification start = sharp.verify(best.model, 0, INFINITY, nullptr);

@@ -18,12 +18,13 @@
 #include "search.h"
 
 // best: the search's model of C's correspondences at threshold (pixels), replaced in place
-// (its cost and inliers at threshold too) when a sharper one is found. modelWork: the
+// (its cost and inliers at threshold too) when a sharper one is found; seed, the model's
+// (its local optimisation's samples). modelWork: the
 // model's local optimisation scratch (EssentialModel::kWorkSize doubles); work: 2 * C.count
 // doubles. The samples and the models scored are added to report, the samples no more than
 // maxSamples with the search's.
 void selectAtNoiseScale(const Correspondences &C, const Calibration &cal, double threshold,
-                        int maxSamples, double *modelWork, double *work, RandomState &random,
-                        Best &best, SearchReport &report);
+                        uint32_t seed, int maxSamples, double *modelWork, double *work,
+                        RandomState &random, Best &best, SearchReport &report);
 
 #endif

@@ -1,9 +1,11 @@
 // The essential-matrix estimator's kernel: the five-point solver on calibrated scenes of
 // every kind of motion (the true E among its candidates, each candidate an essential matrix
-// through the five points), the pose's round trip, and the estimate on scenes with a known
-// E, exact and noisy, with outliers.
+// through the five points), the pose's round trip, the points in front and the pose of the
+// four that puts them there, the refinement of the rotation alone, and the estimate on
+// scenes with a known E, exact and noisy, with outliers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -174,6 +176,99 @@ TEST(Pose, ParameterisesEveryEssentialMatrixUpToSign) {
     multiply(Rt, pose.R, RtR);
     for (int e = 0; e < 9; ++e) EXPECT_NEAR(RtR[e], e % 4 == 0, 1e-12);
   }
+}
+
+// Calibrated correspondences (x1, y1, x2, y2 a column) of points 3 to 7 ahead of camera 1
+// under the pose, and whether each is ahead of camera 2 too.
+std::vector<double> viewsOf(std::mt19937 &rng, const Pose &pose, int K,
+                            std::vector<bool> *ahead = nullptr) {
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::vector<double> points;
+  for (int k = 0; k < K; ++k) {
+    double X[3] = {1.5 * unit(rng), 1.5 * unit(rng), 5 + 2 * unit(rng)}, Y[3];
+    for (int r = 0; r < 3; ++r)
+      Y[r] = pose.R[r] * X[0] + pose.R[r + 3] * X[1] + pose.R[r + 6] * X[2] + pose.t[r];
+    points.insert(points.end(), {X[0] / X[2], X[1] / X[2], Y[0] / Y[2], Y[1] / Y[2]});
+    if (ahead) ahead->push_back(Y[2] > 0);
+  }
+  return points;
+}
+
+Pose poseOf(const double w[3], const double t[3]) {
+  Pose pose;
+  rotation(w, pose.R);
+  const double n = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+  for (int k = 0; k < 3; ++k) pose.t[k] = t[k] / n;
+  return pose;
+}
+
+TEST(Pose, TellsThePointsInFrontOfBothCameras) {
+  std::mt19937 rng(11);
+  ptrdiff_t behindCamera2 = 0;
+  const double w[3] = {0.1, -0.2, 0.05};
+  for (const Motion &m : kMotions) {
+    // A baseline of 6 puts camera 2 among the points (3 to 7 ahead) for a motion along its
+    // axis, some of them behind it.
+    Pose pose = poseOf(w, m.t);
+    for (double &v : pose.t) v *= 6;
+    std::vector<bool> ahead;
+    std::vector<double> points = viewsOf(rng, pose, 200, &ahead);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(inFront(pose, &points[4 * i]), ahead[i]) << m.name;
+    // Seen from the other side of either camera, no point is in front.
+    Pose behind = pose;
+    for (double &v : behind.t) v = -v;
+    for (int i = 0; i < 200; ++i) EXPECT_FALSE(ahead[i] && inFront(behind, &points[4 * i]));
+    behindCamera2 += std::count(ahead.begin(), ahead.end(), false);
+  }
+  EXPECT_GT(behindCamera2, 20);
+}
+
+TEST(Pose, ChoosesOfTheFourPosesTheOneWithThePointsInFront) {
+  std::mt19937 rng(12);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (const Motion &m : kMotions) {
+    for (int k = 0; k < 5; ++k) {
+      const double w[3] = {0.3 * unit(rng), 0.3 * unit(rng), 0.3 * unit(rng)};
+      Pose truth = poseOf(w, m.t);
+      std::vector<bool> ahead;
+      std::vector<double> points = viewsOf(rng, truth, 50, &ahead);
+      ptrdiff_t inFrontOfBoth = 0;
+      for (bool a : ahead) inFrontOfBoth += a;
+      // From every one of the four poses of the same E.
+      double E[9];
+      essentialOfPose(truth, E);
+      Pose pose;
+      ASSERT_TRUE(poseOfEssential(E, pose));
+      EXPECT_EQ(poseInFront(points.data(), 50, pose), inFrontOfBoth) << m.name;
+      for (int e = 0; e < 9; ++e) EXPECT_NEAR(pose.R[e], truth.R[e], 1e-12) << m.name;
+      for (int e = 0; e < 3; ++e) EXPECT_NEAR(pose.t[e], truth.t[e], 1e-12) << m.name;
+    }
+  }
+}
+
+TEST(EssentialRefinement, FitsTheRotationAloneAndKeepsTheDirection) {
+  std::mt19937 rng(13);
+  const double w[3] = {0.05, -0.1, 0.02}, t[3] = {0.6, -0.3, 0.4};
+  const Pose truth = poseOf(w, t);
+  std::vector<double> points = viewsOf(rng, truth, 100);
+  const PixelGradients G{1.0 / 800, 0, 1.0 / 800, 1.0 / 800, 0, 1.0 / 800};
+  Pose pose = truth;
+  const double turn[3] = {0.004, 0.003, -0.002};
+  rotateBy(pose, turn);
+  double cost = refineEssential(points.data(), nullptr, 100, G, 10, pose, true);
+  for (int e = 0; e < 3; ++e) EXPECT_EQ(pose.t[e], truth.t[e]);
+  for (int e = 0; e < 9; ++e) EXPECT_NEAR(pose.R[e], truth.R[e], 1e-9);
+  EXPECT_LT(cost, 1e-12);
+  // A wrong direction is kept as it is; the rotation does what it can with it.
+  Pose tilted = truth;
+  tilted.t[2] += 0.05;
+  const double n =
+      std::sqrt(tilted.t[0] * tilted.t[0] + tilted.t[1] * tilted.t[1] + tilted.t[2] * tilted.t[2]);
+  for (double &v : tilted.t) v /= n;
+  const double before = refineEssential(points.data(), nullptr, 100, G, 0, tilted, true);
+  Pose fitted = tilted;
+  EXPECT_LT(refineEssential(points.data(), nullptr, 100, G, 10, fitted, true), before);
+  for (int e = 0; e < 3; ++e) EXPECT_EQ(fitted.t[e], tilted.t[e]);
 }
 
 // makeScene's essential matrix: K = [800 0 320; 0 800 240; 0 0 1], E = K' F K.

@@ -144,3 +144,35 @@
 %!     assert (cost (R, (t + step * b) / norm (t + step * b)) > c);
 %!   endfor
 %! endfor
+
+%!test
+%! ## A small baseline (about 7 px of parallax) along a direction partly forward: the epipole
+%! ## far outside the image and the one reflected through the principal point give nearly
+%! ## the same epipolar lines, and a search that stops in the reflected pose's basin reports
+%! ## a direction some 140 degrees off. Of 20 scenes, at most 2 so.
+%! tdir = 0.05 * [0.8 0.5 0.33] / norm ([0.8 0.5 0.33]);
+%! off = 0;
+%! for seed = 101:120
+%!   [U, ~, R_true, t_true, K1, K2] = calibrated_scene (1000, seed, tdir, 0.5, 0);
+%!   [E, inliers] = essest (U, K1, K2);
+%!   [R, t] = pose_of (E, K1, K2, U(:, inliers));
+%!   [~, angle_t] = pose_errors (R, t, R_true, t_true);
+%!   off += angle_t > 45;
+%! endfor
+%! assert (off <= 2, sprintf ("%d of 20 directions off by more than 45 degrees", off));
+
+%!test
+%! ## Forward motion with 60 % outliers: random matches near the epipoles pass the Sampson
+%! ## test of any E with epipoles close by and can hold a fit to all the inliers away from
+%! ## the truth; fits from samples of the inliers leave such a basin, and the final fit takes
+%! ## the inliers in front of both cameras only, which most such matches are not. Medians
+%! ## over 20 scenes, degrees.
+%! errors = zeros (20, 2);
+%! for seed = 1:20
+%!   [U, ~, R_true, t_true, K1, K2] = calibrated_scene (1000, 200 + seed, [0.02 0.01 1], 0.5, 0.6);
+%!   [E, inliers] = essest (U, K1, K2);
+%!   [R, t] = pose_of (E, K1, K2, U(:, inliers));
+%!   [errors(seed, 1), errors(seed, 2)] = pose_errors (R, t, R_true, t_true);
+%! endfor
+%! assert (median (errors) < [0.1 0.4], sprintf ("%g ", median (errors)));
+%! assert (max (errors(:, 2)) < 1, sprintf ("%g", max (errors(:, 2))));
