@@ -36,6 +36,22 @@ const double kConfirmed = 4;  // and past which its fit on all the inliers is ke
 // count, so a move that stays below the bar there is no such move, and a large inlier set
 // pays for the full fit only where one is likely.
 const ptrdiff_t kMarginalCheck = 1000;
+// Without a tail, the fit at three deviations replaces F only where the data are likelier
+// under it by more than kLikelier (natural log): two fits of the same Gaussian inliers differ
+// by a few units at most however many there are (up to 4 over the synthetic scenes), another
+// basin by a figure that grows with the inliers (9 to 13 on a chessboard pair of 96). Tried
+// on the first kLikelihoodColumns with one round of kTrialSteps, pursued past
+// kTrialLikelier on all of them.
+const double kLikelier = 5;
+const double kTrialLikelier = 2;
+const int kTrialSteps = 5;
+const ptrdiff_t kLikelihoodColumns = 250;
+const double kBand = 2;                   // the outliers' uniform band, in thresholds either side
+const int kLikelihoodBins = 128;          // over the band: |r| to t / 64
+const int kMixtureSteps = 10;             // expectation-maximisation steps of the core's fit
+const double kLeastDeviation = 1.0 / 64;  // in thresholds: a core no narrower than this
+const double kMostShare = 1 - 1e-9;       // the core's share: some room for outliers
+const double kRootTwoPi = 2.5066282746310002;
 
 // Sampson error in pixels of the normalised correspondence p under Fn.
 inline double sampsonInPixels(const Normalisation &T, const double *Fn, const double *p) {
@@ -210,6 +226,112 @@ bool refitMarginally(const double *points, ptrdiff_t K, const Normalisation &T, 
   return true;
 }
 
+// The biweight rounds at three deviations, then the restart from runs of the inliers; returns
+// the rounds that changed F.
+int fitAtScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
+               int iterations, double *F) {
+  const double threshold = sqrt(threshold2);
+  double cut = threshold;
+  int rounds = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    double next = kScaleCut * inlierDeviation(points, K, T, F, threshold2, nullptr);
+    if (!(next > 0)) break;
+    if (next > threshold) next = threshold;
+    if (countWithin(points, K, T, F, next * next) < kMinInliers) break;
+    bool settled = fabs(next - cut) <= kSettled * next;
+    cut = next;
+    if (refineRank2Tukey(points, K, T, cut * cut, iterations, F) > 0) ++rounds;
+    if (settled) break;
+  }
+  if (rounds > 0) refitFromInlierRuns(points, K, T, cut * cut, iterations, F);
+  return rounds;
+}
+
+// The log-likelihood of the signed Sampson distances r of the K correspondences under the
+// pixel F, each clipped to the band of kBand thresholds, as a mixture of a Gaussian core and
+// outliers uniform over the band, the core's share and deviation fitted by
+// expectation-maximisation from the inliers' robust deviation: how well F explains the data,
+// by no loss that any of the fits minimises, and raised by a narrower core of as many
+// correspondences. `beyond` more lie past the band (outliers to every F near this one).
+// The |r| are counted into kLikelihoodBins over the band, so that each step costs a pass
+// over the bins, not over the correspondences.
+double mixtureLikelihood(const double *points, ptrdiff_t K, ptrdiff_t beyond,
+                         const Normalisation &T, const double *F, double threshold2) {
+  double Fn[9];
+  toNormalised(T, F, Fn);
+  const double band = kBand * sqrt(threshold2), width = band / kLikelihoodBins;
+  double bins[kLikelihoodBins + 1] = {0};  // the last: at the band's edge and past it
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    double at = sqrt(sampsonInPixels(T, Fn, points + 4 * i)) / width;
+    bins[at < kLikelihoodBins ? static_cast<int>(at) : kLikelihoodBins] += 1;
+  }
+  bins[kLikelihoodBins] += static_cast<double>(beyond);
+  const double uniform = 1 / (2 * band), least = kLeastDeviation * sqrt(threshold2);
+  const double all = static_cast<double>(K + beyond);
+  // The start: the robust deviation of those within the threshold, from the bins.
+  double within = 0, below = 0, sigma = least;
+  for (int b = 0; b < kLikelihoodBins / kBand; ++b) within += bins[b];
+  for (int b = 0; b < kLikelihoodBins / kBand; ++b) {
+    below += bins[b];
+    if (2 * below < within) continue;
+    sigma = kMedianToDeviation * (b + 0.5) * width;
+    break;
+  }
+  if (!(sigma > least)) sigma = least;
+  double share = 0.5;
+  for (int step = 0;; ++step) {
+    const double density = share / (sigma * kRootTwoPi), outlier = (1 - share) * uniform;
+    const double spread = -0.5 / (sigma * sigma);
+    double weights = 0, squares = 0, likelihood = 0;
+    for (int b = 0; b <= kLikelihoodBins; ++b) {
+      if (bins[b] == 0) continue;
+      double r = b < kLikelihoodBins ? (b + 0.5) * width : band;
+      double core = density * exp(spread * r * r), both = core + outlier;
+      if (step == kMixtureSteps) likelihood += bins[b] * log(both);
+      weights += bins[b] * (core / both);
+      squares += bins[b] * (core / both) * r * r;
+    }
+    if (step == kMixtureSteps || !(weights > 0)) return likelihood;
+    share = weights / all;
+    if (share > kMostShare) share = kMostShare;
+    sigma = sqrt(squares / weights);
+    if (!(sigma > least)) sigma = least;
+  }
+}
+
+// Whether the data are likelier under G than under F by margin.
+bool likelier(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
+              const double *F, const double *G, double threshold2, double margin) {
+  return mixtureLikelihood(points, K, beyond, T, G, threshold2) >
+         mixtureLikelihood(points, K, beyond, T, F, threshold2) + margin;
+}
+
+// Inliers without a tail past three deviations may still hold a core narrower than the
+// least-squares fit shows: on a chessboard, a wrong match that the truncated cost takes in
+// at the price of a right one, the fit spreading the residuals evenly to accommodate it.
+// The fit at three deviations finds the core; it replaces F where it explains the data
+// better. Tried first as one biweight round of a few steps on the first columns (in random
+// order), judged on all (a fit to a part of them would explain that part better than F,
+// fitted to all, however alike the two), which Gaussian inliers, the common case, end with;
+// then the full fit.
+int refitIfLikelier(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
+                    double threshold2, int iterations, double *F) {
+  ptrdiff_t n = K < kLikelihoodColumns ? K : kLikelihoodColumns;
+  double cut = kScaleCut * inlierDeviation(points, n, T, F, threshold2, nullptr);
+  if (!(cut > 0)) return 0;
+  if (cut * cut > threshold2) cut = sqrt(threshold2);
+  if (countWithin(points, n, T, F, cut * cut) < kMinInliers) return 0;
+  double G[9];
+  for (int e = 0; e < 9; ++e) G[e] = F[e];
+  if (refineRank2Tukey(points, n, T, cut * cut, kTrialSteps, G) == 0 ||
+      !likelier(points, K, beyond, T, F, G, threshold2, kTrialLikelier))
+    return 0;
+  int rounds = fitAtScale(points, K, T, threshold2, iterations, G);
+  if (!likelier(points, K, beyond, T, F, G, threshold2, kLikelier)) return 0;
+  for (int e = 0; e < 9; ++e) F[e] = G[e];
+  return rounds + 1;
+}
+
 }  // namespace
 
 double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
@@ -230,27 +352,13 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
   return kMedianToDeviation * (low + (fine + 0.5) * (width / kBins));
 }
 
-int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
-                       int iterations, double *F) {
-  int marginal = 0;
+int refineAtNoiseScale(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
+                       double threshold2, int iterations, double *F) {
   if (!heavyTail(points, K, T, F, threshold2)) {
-    if (!refitMarginally(points, K, T, threshold2, iterations, F)) return 0;
-    marginal = 1;
-    if (!heavyTail(points, K, T, F, threshold2)) return marginal;
+    int marginal = refitMarginally(points, K, T, threshold2, iterations, F) ? 1 : 0;
+    if (marginal == 0 || !heavyTail(points, K, T, F, threshold2))
+      return marginal + refitIfLikelier(points, K, beyond, T, threshold2, iterations, F);
+    return marginal + fitAtScale(points, K, T, threshold2, iterations, F);
   }
-  const double threshold = sqrt(threshold2);
-  double cut = threshold;
-  int rounds = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    double next = kScaleCut * inlierDeviation(points, K, T, F, threshold2, nullptr);
-    if (!(next > 0)) break;
-    if (next > threshold) next = threshold;
-    if (countWithin(points, K, T, F, next * next) < kMinInliers) break;
-    bool settled = fabs(next - cut) <= kSettled * next;
-    cut = next;
-    if (refineRank2Tukey(points, K, T, cut * cut, iterations, F) > 0) ++rounds;
-    if (settled) break;
-  }
-  if (rounds > 0) refitFromInlierRuns(points, K, T, cut * cut, iterations, F);
-  return marginal + rounds;
+  return fitAtScale(points, K, T, threshold2, iterations, F);
 }
