@@ -60,14 +60,32 @@ inline double sampsonInPixels(const Normalisation &T, const double *Fn, const do
   return e * e / g;
 }
 
+// The |r| of correspondences under one F counted over the outliers' band of kBand
+// thresholds, kLikelihoodBins to it and the last for the band's edge and past it: what the
+// mixture likelihood needs of them, from a pass that serves other ends too.
+struct BandCounts {
+  double bins[kLikelihoodBins + 1];
+};
+
 // Counts into bins[kBins] the r = sqrt(e) in [low, low + width) of the correspondences
-// with e below threshold2; the total of those below threshold2 is returned.
+// with e below threshold2; the total of those below threshold2 is returned. With band, the
+// r of all K are counted into it as well, and `beyond` more at its edge.
 ptrdiff_t histogram(const double *points, ptrdiff_t K, const Normalisation &T, const double *Fn,
-                    double threshold2, double low, double width, ptrdiff_t *bins) {
+                    double threshold2, double low, double width, ptrdiff_t *bins,
+                    ptrdiff_t beyond = 0, BandCounts *band = nullptr) {
   for (int b = 0; b < kBins; ++b) bins[b] = 0;
+  const double bandWidth = kBand * sqrt(threshold2) / kLikelihoodBins;
+  if (band) {
+    for (int b = 0; b < kLikelihoodBins; ++b) band->bins[b] = 0;
+    band->bins[kLikelihoodBins] = static_cast<double>(beyond);
+  }
   ptrdiff_t count = 0;
   for (ptrdiff_t i = 0; i < K; ++i) {
     double e = sampsonInPixels(T, Fn, points + 4 * i);
+    if (band) {
+      double at = sqrt(e) / bandWidth;
+      band->bins[at < kLikelihoodBins ? static_cast<int>(at) : kLikelihoodBins] += 1;
+    }
     if (!(e < threshold2)) continue;
     ++count;
     double at = (sqrt(e) - low) / width * kBins;
@@ -86,14 +104,15 @@ int binOfRank(const ptrdiff_t *bins, ptrdiff_t rank, ptrdiff_t &before) {
 
 // Whether more of the inliers lie past three deviations than Gaussian noise puts there, from
 // one pass: the median and the count past the cut to within a bin (t / kBins), so that
-// Gaussian data costs one pass over the correspondences and no refit.
-bool heavyTail(const double *points, ptrdiff_t K, const Normalisation &T, const double *F,
-               double threshold2) {
+// Gaussian data costs one pass over the correspondences and no refit. The same pass counts
+// F's residuals into band, with `beyond` more past it, for the likelihood of F.
+bool heavyTail(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
+               const double *F, double threshold2, BandCounts &band) {
   double Fn[9];
   toNormalised(T, F, Fn);
   ptrdiff_t bins[kBins];
   const double width = sqrt(threshold2) / kBins;
-  ptrdiff_t n = histogram(points, K, T, Fn, threshold2, 0, width * kBins, bins);
+  ptrdiff_t n = histogram(points, K, T, Fn, threshold2, 0, width * kBins, bins, beyond, &band);
   if (n == 0) return false;
   ptrdiff_t before = 0;
   int middle = binOfRank(bins, (n - 1) / 2, before);
@@ -253,21 +272,17 @@ int fitAtScale(const double *points, ptrdiff_t K, const Normalisation &T, double
 // expectation-maximisation from the inliers' robust deviation: how well F explains the data,
 // by no loss that any of the fits minimises, and raised by a narrower core of as many
 // correspondences. `beyond` more lie past the band (outliers to every F near this one).
-// The |r| are counted into kLikelihoodBins over the band, so that each step costs a pass
-// over the bins, not over the correspondences.
-double mixtureLikelihood(const double *points, ptrdiff_t K, ptrdiff_t beyond,
-                         const Normalisation &T, const double *F, double threshold2) {
-  double Fn[9];
-  toNormalised(T, F, Fn);
+// The |r| come counted into kLikelihoodBins over the band (BandCounts), so that each step
+// costs a pass over the bins, not over the correspondences; and the Gaussian's factor at
+// the bins' centres r_b = (b + 1/2) w comes from a recurrence, not from an exp a bin: from
+// one bin to the next it gains exp(s w^2 (2b + 2)) for s = -1 / (2 sigma^2), and that gain
+// itself gains exp(2 s w^2).
+double mixtureLikelihood(const BandCounts &counts, double threshold2) {
+  const double *bins = counts.bins;
   const double band = kBand * sqrt(threshold2), width = band / kLikelihoodBins;
-  double bins[kLikelihoodBins + 1] = {0};  // the last: at the band's edge and past it
-  for (ptrdiff_t i = 0; i < K; ++i) {
-    double at = sqrt(sampsonInPixels(T, Fn, points + 4 * i)) / width;
-    bins[at < kLikelihoodBins ? static_cast<int>(at) : kLikelihoodBins] += 1;
-  }
-  bins[kLikelihoodBins] += static_cast<double>(beyond);
+  double all = 0;
+  for (int b = 0; b <= kLikelihoodBins; ++b) all += bins[b];
   const double uniform = 1 / (2 * band), least = kLeastDeviation * sqrt(threshold2);
-  const double all = static_cast<double>(K + beyond);
   // The start: the robust deviation of those within the threshold, from the bins.
   double within = 0, below = 0, sigma = least;
   for (int b = 0; b < kLikelihoodBins / kBand; ++b) within += bins[b];
@@ -281,12 +296,16 @@ double mixtureLikelihood(const double *points, ptrdiff_t K, ptrdiff_t beyond,
   double share = 0.5;
   for (int step = 0;; ++step) {
     const double density = share / (sigma * kRootTwoPi), outlier = (1 - share) * uniform;
-    const double spread = -0.5 / (sigma * sigma);
+    const double spread = -0.5 / (sigma * sigma), unit = spread * width * width;
     double weights = 0, squares = 0, likelihood = 0;
+    double factor = exp(0.25 * unit), gain = exp(2 * unit), gainOfGain = gain;
     for (int b = 0; b <= kLikelihoodBins; ++b) {
-      if (bins[b] == 0) continue;
       double r = b < kLikelihoodBins ? (b + 0.5) * width : band;
-      double core = density * exp(spread * r * r), both = core + outlier;
+      double core = density * (b < kLikelihoodBins ? factor : exp(spread * r * r));
+      factor *= gain;
+      gain *= gainOfGain;
+      if (bins[b] == 0) continue;
+      double both = core + outlier;
       if (step == kMixtureSteps) likelihood += bins[b] * log(both);
       weights += bins[b] * (core / both);
       squares += bins[b] * (core / both) * r * r;
@@ -299,11 +318,20 @@ double mixtureLikelihood(const double *points, ptrdiff_t K, ptrdiff_t beyond,
   }
 }
 
-// Whether the data are likelier under G than under F by margin.
-bool likelier(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
-              const double *F, const double *G, double threshold2, double margin) {
-  return mixtureLikelihood(points, K, beyond, T, G, threshold2) >
-         mixtureLikelihood(points, K, beyond, T, F, threshold2) + margin;
+// The mixture likelihood of the K correspondences, and `beyond` more, under the pixel G.
+double likelihoodUnder(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
+                       const double *G, double threshold2) {
+  double Gn[9];
+  toNormalised(T, G, Gn);
+  const double width = kBand * sqrt(threshold2) / kLikelihoodBins;
+  BandCounts counts;
+  for (int b = 0; b < kLikelihoodBins; ++b) counts.bins[b] = 0;
+  counts.bins[kLikelihoodBins] = static_cast<double>(beyond);
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    double at = sqrt(sampsonInPixels(T, Gn, points + 4 * i)) / width;
+    counts.bins[at < kLikelihoodBins ? static_cast<int>(at) : kLikelihoodBins] += 1;
+  }
+  return mixtureLikelihood(counts, threshold2);
 }
 
 // Inliers without a tail past three deviations may still hold a core narrower than the
@@ -313,9 +341,9 @@ bool likelier(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normali
 // better. Tried first as one biweight round of a few steps on the first columns (in random
 // order), judged on all (a fit to a part of them would explain that part better than F,
 // fitted to all, however alike the two), which Gaussian inliers, the common case, end with;
-// then the full fit.
+// then the full fit. atF: F's residuals counted, from the pass of the tail's test.
 int refitIfLikelier(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
-                    double threshold2, int iterations, double *F) {
+                    double threshold2, int iterations, const BandCounts &atF, double *F) {
   ptrdiff_t n = K < kLikelihoodColumns ? K : kLikelihoodColumns;
   double cut = kScaleCut * inlierDeviation(points, n, T, F, threshold2, nullptr);
   if (!(cut > 0)) return 0;
@@ -323,11 +351,11 @@ int refitIfLikelier(const double *points, ptrdiff_t K, ptrdiff_t beyond, const N
   if (countWithin(points, n, T, F, cut * cut) < kMinInliers) return 0;
   double G[9];
   for (int e = 0; e < 9; ++e) G[e] = F[e];
-  if (refineRank2Tukey(points, n, T, cut * cut, kTrialSteps, G) == 0 ||
-      !likelier(points, K, beyond, T, F, G, threshold2, kTrialLikelier))
-    return 0;
+  if (refineRank2Tukey(points, n, T, cut * cut, kTrialSteps, G) == 0) return 0;
+  const double atLeast = mixtureLikelihood(atF, threshold2);
+  if (!(likelihoodUnder(points, K, beyond, T, G, threshold2) > atLeast + kTrialLikelier)) return 0;
   int rounds = fitAtScale(points, K, T, threshold2, iterations, G);
-  if (!likelier(points, K, beyond, T, F, G, threshold2, kLikelier)) return 0;
+  if (!(likelihoodUnder(points, K, beyond, T, G, threshold2) > atLeast + kLikelier)) return 0;
   for (int e = 0; e < 9; ++e) F[e] = G[e];
   return rounds + 1;
 }
@@ -354,10 +382,11 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
 
 int refineAtNoiseScale(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
                        double threshold2, int iterations, double *F) {
-  if (!heavyTail(points, K, T, F, threshold2)) {
+  BandCounts atF;  // F's residuals, from each test of the tail
+  if (!heavyTail(points, K, beyond, T, F, threshold2, atF)) {
     int marginal = refitMarginally(points, K, T, threshold2, iterations, F) ? 1 : 0;
-    if (marginal == 0 || !heavyTail(points, K, T, F, threshold2))
-      return marginal + refitIfLikelier(points, K, beyond, T, threshold2, iterations, F);
+    if (marginal == 0 || !heavyTail(points, K, beyond, T, F, threshold2, atF))
+      return marginal + refitIfLikelier(points, K, beyond, T, threshold2, iterations, atF, F);
     return marginal + fitAtScale(points, K, T, threshold2, iterations, F);
   }
   return fitAtScale(points, K, T, threshold2, iterations, F);
