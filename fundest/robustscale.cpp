@@ -45,6 +45,13 @@ const ptrdiff_t kMarginalCheck = 1000;
 const double kLikelier = 5;
 const double kTrialLikelier = 2;
 const int kTrialSteps = 5;
+// The trial is made only where the marginal loss's fit on the first columns, made before
+// (and in the common case of Gaussian inliers dropped), makes the data likelier than F by
+// more than kForetold: its weights fall over the band as the biweight's do, and its figure
+// follows the trial's to within about 1 (2.4 or more wherever the fit at three deviations
+// has won, on real pairs and synthetic scenes; 1 or less on 14 of 18 synthetic scenes of 400
+// with 30 % outliers, and on all of 2000 and 10000 but 5 of those with 60 %).
+const double kForetold = 1;
 const ptrdiff_t kLikelihoodColumns = 250;
 const double kBand = 2;                   // the outliers' uniform band, in thresholds either side
 const int kLikelihoodBins = 128;          // over the band: |r| to t / 64
@@ -218,15 +225,18 @@ double movedBy(const double *points, ptrdiff_t K, const Normalisation &T, const 
 // least squares weight fully; their optimum drifts towards them, and the F that spreads the
 // residuals evenly over the band can even beat the core's. The fit of a loss like MAGSAC++'s,
 // whose weights fall steadily over the band, is kept only where it moves the model by far
-// more than Gaussian noise would move one fit of the inliers from another.
+// more than Gaussian noise would move one fit of the inliers from another. trial: the fit on
+// the first columns, or NaN where it made no step.
 bool refitMarginally(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
-                     int iterations, double *F) {
+                     int iterations, double *F, double *trial) {
   // Decided on the first columns (in random order): a move into another basin shows there as
   // well, and Gaussian inliers, the common case, pay for one fit of a bounded size only.
   ptrdiff_t n = K < kMarginalColumns ? K : kMarginalColumns;
   double G[9];
   for (int e = 0; e < 9; ++e) G[e] = F[e];
+  trial[0] = NAN;
   if (refineRank2Marginal(points, n, T, threshold2, kMarginalTrial, G) == 0) return false;
+  for (int e = 0; e < 9; ++e) trial[e] = G[e];
   double sigma = inlierDeviation(points, n, T, F, threshold2, nullptr);
   if (!(movedBy(points, n, T, F, G, threshold2, sigma) > kMoved)) return false;
   if (K > kMarginalCheck) {
@@ -341,9 +351,9 @@ double likelihoodUnder(const double *points, ptrdiff_t K, ptrdiff_t beyond, cons
 // better. Tried first as one biweight round of a few steps on the first columns (in random
 // order), judged on all (a fit to a part of them would explain that part better than F,
 // fitted to all, however alike the two), which Gaussian inliers, the common case, end with;
-// then the full fit. atF: F's residuals counted, from the pass of the tail's test.
+// then the full fit. atLeast: the likelihood under F.
 int refitIfLikelier(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
-                    double threshold2, int iterations, const BandCounts &atF, double *F) {
+                    double threshold2, int iterations, double atLeast, double *F) {
   ptrdiff_t n = K < kLikelihoodColumns ? K : kLikelihoodColumns;
   double cut = kScaleCut * inlierDeviation(points, n, T, F, threshold2, nullptr);
   if (!(cut > 0)) return 0;
@@ -352,7 +362,6 @@ int refitIfLikelier(const double *points, ptrdiff_t K, ptrdiff_t beyond, const N
   double G[9];
   for (int e = 0; e < 9; ++e) G[e] = F[e];
   if (refineRank2Tukey(points, n, T, cut * cut, kTrialSteps, G) == 0) return 0;
-  const double atLeast = mixtureLikelihood(atF, threshold2);
   if (!(likelihoodUnder(points, K, beyond, T, G, threshold2) > atLeast + kTrialLikelier)) return 0;
   int rounds = fitAtScale(points, K, T, threshold2, iterations, G);
   if (!(likelihoodUnder(points, K, beyond, T, G, threshold2) > atLeast + kLikelier)) return 0;
@@ -384,10 +393,19 @@ int refineAtNoiseScale(const double *points, ptrdiff_t K, ptrdiff_t beyond, cons
                        double threshold2, int iterations, double *F) {
   BandCounts atF;  // F's residuals, from each test of the tail
   if (!heavyTail(points, K, beyond, T, F, threshold2, atF)) {
-    int marginal = refitMarginally(points, K, T, threshold2, iterations, F) ? 1 : 0;
-    if (marginal == 0 || !heavyTail(points, K, beyond, T, F, threshold2, atF))
-      return marginal + refitIfLikelier(points, K, beyond, T, threshold2, iterations, atF, F);
-    return marginal + fitAtScale(points, K, T, threshold2, iterations, F);
+    double trial[9];
+    if (!refitMarginally(points, K, T, threshold2, iterations, F, trial)) {
+      // F as it was: the marginal loss's trial fit foretells whether the biweight's can win.
+      double atLeast = mixtureLikelihood(atF, threshold2);
+      if (isnan(trial[0]) ||
+          !(likelihoodUnder(points, K, beyond, T, trial, threshold2) > atLeast + kForetold))
+        return 0;
+      return refitIfLikelier(points, K, beyond, T, threshold2, iterations, atLeast, F);
+    }
+    if (!heavyTail(points, K, beyond, T, F, threshold2, atF))
+      return 1 + refitIfLikelier(points, K, beyond, T, threshold2, iterations,
+                                 mixtureLikelihood(atF, threshold2), F);
+    return 1 + fitAtScale(points, K, T, threshold2, iterations, F);
   }
   return fitAtScale(points, K, T, threshold2, iterations, F);
 }

@@ -33,8 +33,9 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
 // the tail. Without the tail after that, the biweight rounds at three deviations replace F
 // where they make the data likelier, as a Gaussian core and uniform outliers over a band of
 // twice the threshold (each fit's core fitted to its residuals), by more than a factor e^5
-// (tried as one round on the first 250 at e^2); `beyond` more correspondences than the K lie
-// past that band. Otherwise F is left as it is. Returns the fits that changed F.
+// (tried as one round on the first 250 at e^2, where the marginal loss's trial fit makes
+// them likelier by e or more); `beyond` more correspondences than the K lie past that band.
+// Otherwise F is left as it is. Returns the fits that changed F.
 int refineAtNoiseScale(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
                        double threshold2, int iterations, double *F);
 
