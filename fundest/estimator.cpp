@@ -120,7 +120,7 @@ EstimatorStatus estimateFundamental(const double *U, ptrdiff_t N, const Estimato
   // that the inlier set may change as F moves; then at the inliers' own noise scale.
   ptrdiff_t K = collectInliers(C, best.model, kRefinementBand * threshold2, work);
   refineRank2(work, K, C.T, threshold2, kRefinementSteps, best.model);
-  refineAtNoiseScale(work, K, C.T, threshold2, kRefinementSteps, best.model);
+  refineAtNoiseScale(work, K, C.count - K, C.T, threshold2, kRefinementSteps, best.model);
 
   // The final inlier set on U itself, with the errors epierr gives.
   fixSign(best.model);

@@ -30,8 +30,13 @@ double inlierDeviation(const double *points, ptrdiff_t K, const Normalisation &T
 // tail, the fit of a loss like MAGSAC++'s (weights (1 - e/t^2)^4) replaces F where it moves
 // the inliers' signed distances by more than 4 sigma / sqrt(n) on average (tried on the first
 // 250 correspondences at 3, confirmed on all), followed by the biweight rounds if the new F has
-// the tail. Otherwise F is left as it is. Returns the fits that changed F.
-int refineAtNoiseScale(const double *points, ptrdiff_t K, const Normalisation &T, double threshold2,
-                       int iterations, double *F);
+// the tail. Without the tail after that, the biweight rounds at three deviations replace F
+// where they make the data likelier, as a Gaussian core and uniform outliers over a band of
+// twice the threshold (each fit's core fitted to its residuals), by more than a factor e^5
+// (tried as one round on the first 250 at e^2, where the marginal loss's trial fit makes
+// them likelier by e or more); `beyond` more correspondences than the K lie past that band.
+// Otherwise F is left as it is. Returns the fits that changed F.
+int refineAtNoiseScale(const double *points, ptrdiff_t K, ptrdiff_t beyond, const Normalisation &T,
+                       double threshold2, int iterations, double *F);
 
 #endif

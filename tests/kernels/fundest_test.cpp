@@ -511,7 +511,7 @@ TEST(RobustScale, FitsTheCoreWhereAFewInliersLieFarPastTheNoise) {
     double F[9], least[9];
     leastSquaresFit(points, T, s, least);
     std::memcpy(F, least, sizeof F);
-    EXPECT_GT(refineAtNoiseScale(points.data(), N, T, 2.25, 10, F), 0) << "seed " << seed;
+    EXPECT_GT(refineAtNoiseScale(points.data(), N, 0, T, 2.25, 10, F), 0) << "seed " << seed;
     double before = medianSampson(least, exact), after = medianSampson(F, exact);
     EXPECT_LT(after, 0.7 * before) << "seed " << seed;
     EXPECT_LT(medianSampson(F, s), medianSampson(least, s)) << "seed " << seed;  // all of it
@@ -533,7 +533,7 @@ TEST(RobustScale, LeavesTheLeastSquaresFitOfGaussianInliers) {
     double F[9], least[9];
     leastSquaresFit(points, T, s, least);
     std::memcpy(F, least, sizeof F);
-    EXPECT_EQ(refineAtNoiseScale(points.data(), setup.N, T, 2.25, 10, F), 0) << setup.N;
+    EXPECT_EQ(refineAtNoiseScale(points.data(), setup.N, 0, T, 2.25, 10, F), 0) << setup.N;
     EXPECT_EQ(std::memcmp(F, least, sizeof F), 0) << setup.N << " " << setup.noise;
   }
 }

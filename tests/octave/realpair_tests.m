@@ -73,3 +73,27 @@
 %! unwind_protect_cleanup
 %!   rmpath (here);
 %! end_unwind_protect
+
+## bench/realpairs/chess08 (the chessboard rig, 158 SIFT matches, 95 of them within the
+## threshold of the rig's calibrated F): the board's repeated pattern gives wrong matches
+## near the epipolar lines. One of them inside the threshold, at the price of a right one
+## just past it, is the truncated cost's optimum, and the least-squares fit spreads the
+## inliers' residuals evenly without a tail past three deviations; the fit at three
+## deviations finds the core and makes the data likelier. Over six seeds, the reference
+## inliers' median sqrt(Sampson error) under F stays below 0.2 px (the least-squares fit:
+## 0.24).
+%!test
+%! here = fullfile (fileparts (which ("run_suites")), "..", "bench");
+%! addpath (here);
+%! unwind_protect
+%!   [U, pair] = read_real_pair (fullfile (here, "realpairs", "chess08.txt"));
+%! unwind_protect_cleanup
+%!   rmpath (here);
+%! end_unwind_protect
+%! w = warning ("off", "all");
+%! for seed = 0:5
+%!   F = fundest (U, "Seed", seed);
+%!   error = median (sqrt (epierr (F, U(:, pair.reference_inlier))));
+%!   assert (error < 0.2, sprintf ("seed %d: %.3f", seed, error));
+%! endfor
+%! warning (w);
