@@ -99,13 +99,13 @@ bool HomographyModel::within(const double *H, ptrdiff_t column) const {
 // coordinate: the algebraic residual of a correspondence is its transfer residual in
 // normalised units times that coordinate, so the weighted fit approaches the least squares
 // of the transfer error itself. Then rounds at the threshold. false when no round made a fit.
-bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
+bool HomographyModel::fit(const double *H, double *out) const {
   ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
   double Hn[9];
   homographyToNormalised(C_.T, H, Hn);
   const double s2s2 = C_.T.s2 * C_.T.s2;
   bool fitted = false;
-  for (int round = firstRound; round < 4 + kSettlingRounds; ++round) {
+  for (int round = 0; round < 4 + kSettlingRounds; ++round) {
     double cut = kWidening[round < 4 ? round : 3] * threshold2_;
     IsotropicNormal sums;
     clearNormal(sums);
@@ -138,8 +138,10 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
 
 void HomographyModel::optimise(Best &found) const {
   double optimised[9];
-  if (fit(found.model, 0, optimised))
+  if (fit(found.model, optimised))
     keepIfBetter(found, optimised, verify(optimised, 0, found.cost, nullptr));
 }
 
-bool HomographyModel::reoptimise(const double *H, double *out) const { return fit(H, 0, out); }
+// No second optimisation from an optimised model: the final refinement takes the best model
+// to the minimum of its basin in any case, and one more fit cost as much as the first.
+bool HomographyModel::reoptimise(const double *, double *) const { return false; }
