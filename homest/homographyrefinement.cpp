@@ -7,7 +7,10 @@
 
 namespace {
 
-const double kSettled = 1e-9;  // a share of the cost whose decrease ends the reweighting
+// A share of the cost whose decrease ends the reweighting: after the first step the decrease
+// is typically below 1e-6 of the cost, a change of H far below the noise, and each further
+// step costs a pass over all the points.
+const double kSettled = 1e-6;
 
 // The truncated Sampson cost of the normalised Hn; in pixels, with the image-2 side of a
 // point (x2, y2) scaled by s2 and the image-1 side by s1.
