@@ -12,8 +12,9 @@ namespace {
 // Three points of a sample nearer a line than this (the sine of the angle at the first, as
 // the cross product over the two sides) leave H undetermined.
 const double kCollinear = 1e-3;
-const double kWidening[] = {9, 4, 2, 1};  // the cut of each reweighting, in threshold2
-const int kSettlingRounds = 1;            // reweightings at the threshold itself
+// The cut of each reweighting, in threshold2: shrinking to the threshold, then once more at it.
+const double kCuts[] = {9, 4, 1, 1};
+const int kRounds = sizeof kCuts / sizeof kCuts[0];
 const ptrdiff_t kColumns = 500;           // columns one local optimisation reads
 const ptrdiff_t kMinFit = 5;              // correspondences a least-squares fit takes
 
@@ -105,8 +106,8 @@ bool HomographyModel::fit(const double *H, double *out) const {
   homographyToNormalised(C_.T, H, Hn);
   const double s2s2 = C_.T.s2 * C_.T.s2;
   bool fitted = false;
-  for (int round = 0; round < 4 + kSettlingRounds; ++round) {
-    double cut = kWidening[round < 4 ? round : 3] * threshold2_;
+  for (int round = 0; round < kRounds; ++round) {
+    double cut = kCuts[round] * threshold2_;
     IsotropicNormal sums;
     clearNormal(sums);
     ptrdiff_t used = 0;
