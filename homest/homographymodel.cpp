@@ -15,8 +15,10 @@ const double kCollinear = 1e-3;
 // The cut of each reweighting, in threshold2: shrinking to the threshold, then once more at it.
 const double kCuts[] = {9, 4, 1, 1};
 const int kRounds = sizeof kCuts / sizeof kCuts[0];
-const ptrdiff_t kColumns = 500;           // columns one local optimisation reads
-const ptrdiff_t kMinFit = 5;              // correspondences a least-squares fit takes
+// Columns one local optimisation reads (a random subset, the columns being shuffled): enough
+// to find the basin, which the final refinement then takes over all the inliers.
+const ptrdiff_t kColumns = 250;
+const ptrdiff_t kMinFit = 5;  // correspondences a least-squares fit takes
 
 // Twice the signed area of the triangle a, b, c; 0 where the three are collinear.
 double signedArea(const double *a, const double *b, const double *c) {
