@@ -101,7 +101,7 @@ bool HomographyModel::within(const double *H, ptrdiff_t column) const {
 // weighted by Tukey's weight at the cut over the square of the mapped point's third
 // coordinate: the algebraic residual of a correspondence is its transfer residual in
 // normalised units times that coordinate, so the weighted fit approaches the least squares
-// of the transfer error itself. Then rounds at the threshold. false when no round made a fit.
+// of the transfer error itself. false when no round made a fit.
 bool HomographyModel::fit(const double *H, double *out) const {
   ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
   double Hn[9];
