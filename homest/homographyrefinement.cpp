@@ -7,10 +7,10 @@
 
 namespace {
 
-// A share of the cost whose decrease ends the reweighting: after the first step the decrease
-// is typically below 1e-6 of the cost, a change of H far below the noise, and each further
-// step costs a pass over all the points.
-const double kSettled = 1e-6;
+// A share of the cost whose decrease ends the reweighting. The decreases shrink fast (about
+// 1e-2 of the cost, then 1e-4 to 1e-7, then below 1e-8): after one below this, what is left
+// moves H far below the noise, and each further step costs a pass over all the points.
+const double kSettled = 1e-4;
 
 // The truncated Sampson cost of the normalised Hn; in pixels, with the image-2 side of a
 // point (x2, y2) scaled by s2 and the image-1 side by s1.
