@@ -109,7 +109,8 @@ bool HomographyModel::fit(const double *H, double *out) const {
   const double s2s2 = C_.T.s2 * C_.T.s2;
   bool fitted = false;
   for (int round = 0; round < kRounds; ++round) {
-    double cut = kCuts[round] * threshold2_;
+    // The test error < cut as d2 < cut (w s2)^2, without a division for the many outside it.
+    const double cut = kCuts[round] * threshold2_, bound = cut * s2s2, scale = 1 / bound;
     IsotropicNormal sums;
     clearNormal(sums);
     ptrdiff_t used = 0;
@@ -120,10 +121,11 @@ bool HomographyModel::fit(const double *H, double *out) const {
       double y = Hn[1] * n1[0] + Hn[4] * n1[1] + Hn[7];
       double w = Hn[2] * n1[0] + Hn[5] * n1[1] + Hn[8];
       double dx = n2[0] * w - x, dy = n2[1] * w - y;
-      double error = (dx * dx + dy * dy) / (w * w) / s2s2;  // pixels squared
-      if (!(error < cut)) continue;
-      double tukey = 1 - error / cut;
-      double weight = tukey * tukey / (w * w);
+      double ww = w * w, d2 = dx * dx + dy * dy;
+      if (!(d2 < bound * ww)) continue;
+      double inverse = 1 / ww;
+      double tukey = 1 - d2 * inverse * scale;  // 1 - error / cut, error in pixels squared
+      double weight = tukey * tukey * inverse;
       addCorrespondence(sums, n2[0], n2[1], n1[0], n1[1], weight);
       ++used;
     }
