@@ -39,10 +39,14 @@ int refineHomography(const double *points, ptrdiff_t K, const Normalisation &T, 
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < K; ++i) {
       const double *p = points + 4 * i;
-      const SampsonTerms terms = sampsonTerms(Hn, p, s2s2, s1s1);
-      double w11, w12, w22;
-      if (!(sampsonError(terms) < threshold2) || !sampsonWeights(terms, w11, w12, w22)) continue;
-      addCorrespondence(sums, p[0], p[1], p[2], p[3], w11, w12, w22);
+      const SampsonTerms t = sampsonTerms(Hn, p, s2s2, s1s1);
+      // The error r' inv(J J') r below threshold2, and the weights inv(J J'), with one
+      // division: J J' = [A B; B C] has the determinant det.
+      const double det = t.A * t.C - t.B * t.B;
+      const double form = t.C * t.r1 * t.r1 - 2 * t.B * t.r1 * t.r2 + t.A * t.r2 * t.r2;
+      if (!(det > 0) || !(form < threshold2 * det)) continue;
+      const double inverse = 1 / det;
+      addCorrespondence(sums, p[0], p[1], p[2], p[3], t.C * inverse, -t.B * inverse, t.A * inverse);
       ++used;
     }
     if (used < 5) break;
