@@ -12,8 +12,10 @@ namespace {
 // Three points of a sample nearer a line than this (the sine of the angle at the first, as
 // the cross product over the two sides) leave H undetermined.
 const double kCollinear = 1e-3;
-// The cut of each reweighting, in threshold2, shrinking to the threshold.
-const double kCuts[] = {9, 4, 1};
+// The cut of each reweighting, in threshold2: shrinking to the threshold, then once more at it
+// (without that round, one graf scene with random matches added ends at an H 1 px off the
+// known one).
+const double kCuts[] = {9, 4, 1, 1};
 const int kRounds = sizeof kCuts / sizeof kCuts[0];
 // Columns one local optimisation reads (a random subset, the columns being shuffled): enough
 // to find the basin, which the final refinement then takes over all the inliers.
