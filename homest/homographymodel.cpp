@@ -12,10 +12,15 @@ namespace {
 // Three points of a sample nearer a line than this (the sine of the angle at the first, as
 // the cross product over the two sides) leave H undetermined.
 const double kCollinear = 1e-3;
-const double kWidening[] = {9, 4, 2, 1};  // the cut of each reweighting, in threshold2
-const int kSettlingRounds = 1;            // reweightings at the threshold itself
-const ptrdiff_t kColumns = 500;           // columns one local optimisation reads
-const ptrdiff_t kMinFit = 5;              // correspondences a least-squares fit takes
+// The cut of each reweighting, in threshold2: shrinking to the threshold, then once more at it
+// (without that round, one graf scene with random matches added ends at an H 1 px off the
+// known one).
+const double kCuts[] = {9, 4, 1, 1};
+const int kRounds = sizeof kCuts / sizeof kCuts[0];
+// Columns one local optimisation reads (a random subset, the columns being shuffled): enough
+// to find the basin, which the final refinement then takes over all the inliers.
+const ptrdiff_t kColumns = 250;
+const ptrdiff_t kMinFit = 5;  // correspondences a least-squares fit takes
 
 // Twice the signed area of the triangle a, b, c; 0 where the three are collinear.
 double signedArea(const double *a, const double *b, const double *c) {
@@ -98,15 +103,16 @@ bool HomographyModel::within(const double *H, ptrdiff_t column) const {
 // weighted by Tukey's weight at the cut over the square of the mapped point's third
 // coordinate: the algebraic residual of a correspondence is its transfer residual in
 // normalised units times that coordinate, so the weighted fit approaches the least squares
-// of the transfer error itself. Then rounds at the threshold. false when no round made a fit.
-bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
+// of the transfer error itself. false when no round made a fit.
+bool HomographyModel::fit(const double *H, double *out) const {
   ptrdiff_t n = C_.count < kColumns ? C_.count : kColumns;
   double Hn[9];
   homographyToNormalised(C_.T, H, Hn);
   const double s2s2 = C_.T.s2 * C_.T.s2;
   bool fitted = false;
-  for (int round = firstRound; round < 4 + kSettlingRounds; ++round) {
-    double cut = kWidening[round < 4 ? round : 3] * threshold2_;
+  for (int round = 0; round < kRounds; ++round) {
+    // The test error < cut as d2 < cut (w s2)^2, without a division for the many outside it.
+    const double cut = kCuts[round] * threshold2_, bound = cut * s2s2, scale = 1 / bound;
     IsotropicNormal sums;
     clearNormal(sums);
     ptrdiff_t used = 0;
@@ -117,10 +123,11 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
       double y = Hn[1] * n1[0] + Hn[4] * n1[1] + Hn[7];
       double w = Hn[2] * n1[0] + Hn[5] * n1[1] + Hn[8];
       double dx = n2[0] * w - x, dy = n2[1] * w - y;
-      double error = (dx * dx + dy * dy) / (w * w) / s2s2;  // pixels squared
-      if (!(error < cut)) continue;
-      double tukey = 1 - error / cut;
-      double weight = tukey * tukey / (w * w);
+      double ww = w * w, d2 = dx * dx + dy * dy;
+      if (!(d2 < bound * ww)) continue;
+      double inverse = 1 / ww;
+      double tukey = 1 - d2 * inverse * scale;  // 1 - error / cut, error in pixels squared
+      double weight = tukey * tukey * inverse;
       addCorrespondence(sums, n2[0], n2[1], n1[0], n1[1], weight);
       ++used;
     }
@@ -138,8 +145,10 @@ bool HomographyModel::fit(const double *H, int firstRound, double *out) const {
 
 void HomographyModel::optimise(Best &found) const {
   double optimised[9];
-  if (fit(found.model, 0, optimised))
+  if (fit(found.model, optimised))
     keepIfBetter(found, optimised, verify(optimised, 0, found.cost, nullptr));
 }
 
-bool HomographyModel::reoptimise(const double *H, double *out) const { return fit(H, 0, out); }
+// No second optimisation from an optimised model: the final refinement takes the best model
+// to the minimum of its basin in any case, and one more fit cost as much as the first.
+bool HomographyModel::reoptimise(const double *, double *) const { return false; }

@@ -34,7 +34,7 @@ class HomographyModel {
   void probe(RandomState &, Best &, SearchReport &) {}
 
  private:
-  bool fit(const double *H, int firstRound, double *out) const;
+  bool fit(const double *H, double *out) const;
   bool solveSample() const;
 
   Correspondences C_;

@@ -7,7 +7,10 @@
 
 namespace {
 
-const double kSettled = 1e-9;  // a share of the cost whose decrease ends the reweighting
+// A share of the cost whose decrease ends the reweighting. The decreases shrink fast (about
+// 1e-2 of the cost, then 1e-4 to 1e-7, then below 1e-8): after one below this, what is left
+// moves H far below the noise, and each further step costs a pass over all the points.
+const double kSettled = 1e-4;
 
 // The truncated Sampson cost of the normalised Hn; in pixels, with the image-2 side of a
 // point (x2, y2) scaled by s2 and the image-1 side by s1.
@@ -36,10 +39,14 @@ int refineHomography(const double *points, ptrdiff_t K, const Normalisation &T, 
     ptrdiff_t used = 0;
     for (ptrdiff_t i = 0; i < K; ++i) {
       const double *p = points + 4 * i;
-      const SampsonTerms terms = sampsonTerms(Hn, p, s2s2, s1s1);
-      double w11, w12, w22;
-      if (!(sampsonError(terms) < threshold2) || !sampsonWeights(terms, w11, w12, w22)) continue;
-      addCorrespondence(sums, p[0], p[1], p[2], p[3], w11, w12, w22);
+      const SampsonTerms t = sampsonTerms(Hn, p, s2s2, s1s1);
+      // The error r' inv(J J') r below threshold2, and the weights inv(J J'), with one
+      // division: J J' = [A B; B C] has the determinant det.
+      const double det = t.A * t.C - t.B * t.B;
+      const double form = t.C * t.r1 * t.r1 - 2 * t.B * t.r1 * t.r2 + t.A * t.r2 * t.r2;
+      if (!(det > 0) || !(form < threshold2 * det)) continue;
+      const double inverse = 1 / det;
+      addCorrespondence(sums, p[0], p[1], p[2], p[3], t.C * inverse, -t.B * inverse, t.A * inverse);
       ++used;
     }
     if (used < 5) break;

@@ -52,8 +52,11 @@ inline void addCorrespondence(IsotropicNormal &normal, double x, double y, doubl
   // both give the same bits.
   const double C[4] = {w, w * x, w * y, w * y * y + w * x * x};
   const double S[6] = {u * u, u * v, u, v * v, v, 1};
-  for (int a = 0; a < 4; ++a)
-    for (int b = 0; b < 6; ++b) normal.sums[a][b] += C[a] * S[b];
+  for (int a = 0; a < 4; ++a) {
+    const double c = C[a];
+    double *row = normal.sums[a];
+    for (int b = 0; b < 6; ++b) row[b] = row[b] + c * S[b];
+  }
 }
 
 // The same matrix as the general sums of the same correspondences and weights give.
