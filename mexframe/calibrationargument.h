@@ -12,15 +12,8 @@
 
 // K, called `name`: a real full double 3-by-3 matrix ("class", "size"); its data is not read.
 inline void requireCalibrationShape(const mxArray *K, const char *name) {
-  char message[128];
-  if (!mxIsDouble(K) || mxIsSparse(K) || mxIsComplex(K)) {
-    snprintf(message, sizeof message, "%s must be a real full double 3-by-3 matrix.", name);
-    raiseError("class", message);
-  }
-  if (mxGetM(K) != 3 || mxGetN(K) != 3) {
-    snprintf(message, sizeof message, "%s must be 3-by-3, a camera's calibration matrix.", name);
-    raiseError("size", message);
-  }
+  requireRealMatrix(K, 3, 3, name, "%s must be a real full double 3-by-3 matrix.",
+                    "%s must be 3-by-3, a camera's calibration matrix.");
 }
 
 // Its values ("calibration"): finite, upper triangular (exact zeros below the diagonal),

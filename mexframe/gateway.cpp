@@ -51,6 +51,19 @@ void requireMatrix3x3(const mxArray *array, const char *name) {
   }
 }
 
+void requireRealMatrix(const mxArray *array, mwSize rows, mwSize columns, const char *name,
+                       const char *classFormat, const char *sizeFormat) {
+  char message[160];
+  if (!mxIsDouble(array) || mxIsSparse(array) || mxIsComplex(array)) {
+    snprintf(message, sizeof message, classFormat, name, name);
+    raiseError("class", message);
+  }
+  if (static_cast<mwSize>(mxGetM(array)) != rows || static_cast<mwSize>(mxGetN(array)) != columns) {
+    snprintf(message, sizeof message, sizeFormat, name, name);
+    raiseError("size", message);
+  }
+}
+
 #if MEXFRAME_INTERLEAVED_COMPLEX
 const double *realParts(const mxArray *array) {
   if (!mxIsComplex(array)) return mxGetDoubles(array);

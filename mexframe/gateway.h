@@ -39,6 +39,12 @@ void requireCorrespondences(const mxArray *U);
 // A 3-by-3 matrix argument called `name`: a full double array with at least nine elements.
 void requireMatrix3x3(const mxArray *array, const char *name);
 
+// A real full double rows-by-columns matrix called `name`: "class" where it is of another
+// class, sparse or complex, "size" where it has another shape; its data is not read. The
+// messages are printf formats whose every %s is name (at most two), formatted only on failure.
+void requireRealMatrix(const mxArray *array, mwSize rows, mwSize columns, const char *name,
+                       const char *classFormat, const char *sizeFormat);
+
 // The real parts of a full double array, column-major, one double per element. Under the
 // interleaved complex API those of a complex array are copied into host scratch, which
 // releaseRealParts gives back; any other array's data is read in place.

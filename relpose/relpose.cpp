@@ -1,29 +1,11 @@
 // [R, t, inFront] = relpose(E, U, K1, K2) or relpose(E, U, K): the relative pose of two
 // calibrated cameras from their essential matrix E and the correspondences U.
 #include <stddef.h>
-#include <stdio.h>
 
 #include "calibrationargument.h"
 #include "gateway.h"
 #include "mexapi.h"
 #include "relativepose.h"
-
-namespace {
-
-// A real full double 3-by-3 matrix called `name`; its data is not read.
-void requireReal3x3(const mxArray *array, const char *name) {
-  char message[96];
-  if (!mxIsDouble(array) || mxIsSparse(array) || mxIsComplex(array)) {
-    snprintf(message, sizeof message, "%s must be a real full double matrix.", name);
-    raiseError("class", message);
-  }
-  if (mxGetM(array) != 3 || mxGetN(array) != 3) {
-    snprintf(message, sizeof message, "%s must be 3-by-3.", name);
-    raiseError("size", message);
-  }
-}
-
-}  // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   if (nlhs > 3) raiseError("outputs", "At most three outputs: R, t and inFront.");
@@ -32,7 +14,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
                "Three or four arguments are needed: E, U and K (one camera for both views), "
                "or E, U, K1 and K2.");
   const bool shared = nrhs == 3;
-  requireReal3x3(prhs[0], "E");
+  requireRealMatrix(prhs[0], 3, 3, "E", "%s must be a real full double matrix.",
+                    "%s must be 3-by-3.");
   requireCorrespondences(prhs[1]);
   requireCalibrationShape(prhs[2], shared ? "K" : "K1");
   if (!shared) requireCalibrationShape(prhs[3], "K2");

@@ -2,7 +2,6 @@
 // of U seen by the cameras P1 and P2, its reprojection error and whether it is in front of
 // both.
 #include <stddef.h>
-#include <stdio.h>
 
 #include "cameras.h"
 #include "gateway.h"
@@ -13,16 +12,8 @@ namespace {
 
 // A camera argument called `name`: a real full double 3-by-4 matrix. Its data is not read.
 void requireCamera(const mxArray *P, const char *name) {
-  char message[128];
-  if (!mxIsDouble(P) || mxIsSparse(P) || mxIsComplex(P)) {
-    snprintf(message, sizeof message, "%s must be a real full double 3-by-4 camera matrix.", name);
-    raiseError("class", message);
-  }
-  if (mxGetM(P) != 3 || mxGetN(P) != 4) {
-    snprintf(message, sizeof message, "%s must be 3-by-4: a camera matrix, u ~ %s * [X; 1].", name,
-             name);
-    raiseError("size", message);
-  }
+  requireRealMatrix(P, 3, 4, name, "%s must be a real full double 3-by-4 camera matrix.",
+                    "%s must be 3-by-4: a camera matrix, u ~ %s * [X; 1].");
 }
 
 // The cameras' data errors, in the order prepareCameras finds them.
