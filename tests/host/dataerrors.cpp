@@ -20,16 +20,11 @@ void expectDataError(const char *function, const DataError &c,
   std::vector<const mxArray *> args{U};
   args.insert(args.end(), after.begin(), after.end());
   HostCall call = callDeliverable(fn, 3, args);
-  expectRaised(call, function, c.what);
-  EXPECT_NE(call.message.find(c.message), std::string::npos) << call.message;
-  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(call.outstandingBlocks, 0);
+  expectRaisedLeavingNothing(call, function, c.what, c.message);
   std::vector<const void *> given, freed;
   for (const standinCall &entry : call.log) {
     if (entry.op == opMalloc || entry.op == opCalloc) given.push_back(entry.block);
     if (entry.op == opFree) freed.push_back(entry.block);
-    EXPECT_FALSE(entry.op == opCreateDoubleMatrix || entry.op == opCreateLogicalMatrix ||
-                 entry.op == opCreateStructMatrix);
   }
   std::sort(given.begin(), given.end());
   std::sort(freed.begin(), freed.end());

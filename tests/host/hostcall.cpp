@@ -76,6 +76,17 @@ void expectRaised(const HostCall &call, const std::string &function, const std::
 #endif
 }
 
+void expectRaisedLeavingNothing(const HostCall &call, const std::string &function,
+                                const std::string &what, const std::string &message) {
+  expectRaised(call, function, what);
+  EXPECT_NE(call.message.find(message), std::string::npos) << call.message;
+  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(call.outstandingBlocks, 0);
+  for (const standinCall &op : call.log)
+    EXPECT_FALSE(op.op == opCreateDoubleMatrix || op.op == opCreateLogicalMatrix ||
+                 op.op == opCreateStructMatrix);
+}
+
 std::vector<double> dataOf(const mxArray *array) {
   const double *p = mxGetPr(array);
   return std::vector<double>(p, p + mxGetM(array) * mxGetN(array));

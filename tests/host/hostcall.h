@@ -31,6 +31,10 @@ void destroyResults(const HostCall &call);
 // raised by mexErrMsgIdAndTxt with the identifier epipolar:<function>:<what>; in the glnx86
 // form, by mexErrMsgTxt with none.
 void expectRaised(const HostCall &call, const std::string &function, const std::string &what);
+// That error, its message holding `message`, with no result stored or created and no host
+// block left outstanding.
+void expectRaisedLeavingNothing(const HostCall &call, const std::string &function,
+                                const std::string &what, const std::string &message);
 
 // The real data of a double array.
 std::vector<double> dataOf(const mxArray *array);

@@ -307,14 +307,8 @@ TEST_P(InvalidCalls, RaiseTheirErrorWithoutReadingTheData) {
     values.push_back(args.back());
   }
   HostCall call = callDeliverable(fn, c.nlhs, args);
-  expectRaised(call, c.deliverable, c.what);
-  EXPECT_NE(call.message.find(c.message), std::string::npos) << call.message;
-  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(call.outstandingBlocks, 0);
+  expectRaisedLeavingNothing(call, c.deliverable, c.what, c.message);
   for (const standinCall &op : call.log) {
-    EXPECT_NE(op.op, opCreateDoubleMatrix);
-    EXPECT_NE(op.op, opCreateLogicalMatrix);
-    EXPECT_NE(op.op, opCreateStructMatrix);
     if (op.op == opGetPr || op.op == opGetData) {
       EXPECT_NE(std::find(values.begin(), values.end(), op.array), values.end())
           << "the data of an argument that is no option value was fetched";

@@ -214,13 +214,9 @@ TEST_P(RelposeValues, RaiseTheirErrorAndLeaveNothing) {
                                        doubleArgument(3, 3, matrices[2])};
   if (!c.shared) args.push_back(doubleArgument(3, 3, matrices[3]));
   HostCall call = callDeliverable(fn, 3, args);
-  expectRaised(call, "relpose", c.argument == 0 ? "value" : "calibration");
-  EXPECT_NE(call.message.find(c.message), std::string::npos) << call.message;
-  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(call.outstandingBlocks, 0);
+  expectRaisedLeavingNothing(call, "relpose", c.argument == 0 ? "value" : "calibration", c.message);
+  // U's data is fetched only for a call that goes on to the kernel.
   for (const standinCall &op : call.log) {
-    EXPECT_FALSE(op.op == opCreateDoubleMatrix || op.op == opCreateLogicalMatrix);
-    // U's data is fetched only for a call that goes on to the kernel.
     if (op.op == opGetPr || op.op == opGetData) {
       EXPECT_NE(op.array, args[1]);
     }

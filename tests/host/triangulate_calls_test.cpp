@@ -150,14 +150,7 @@ TEST_P(TriangulateCameraErrors, RaiseTheirErrorBeforeAnyResult) {
   const mxArray *A1 = doubleArgument(3, 4, std::vector<double>(P[0], P[0] + 12));
   const mxArray *A2 = doubleArgument(3, 4, std::vector<double>(P[1], P[1] + 12));
   HostCall call = callDeliverable(fn, 3, {U, A1, A2});
-  expectRaised(call, "triangulate", c.what);
-  EXPECT_NE(call.message.find(c.message), std::string::npos) << call.message;
-  for (mxArray *r : call.results) EXPECT_EQ(r, nullptr);
-  EXPECT_EQ(call.outstandingBlocks, 0);
-  for (const standinCall &op : call.log) {
-    EXPECT_NE(op.op, opCreateDoubleMatrix);
-    EXPECT_NE(op.op, opCreateLogicalMatrix);
-  }
+  expectRaisedLeavingNothing(call, "triangulate", c.what, c.message);
   destroyArguments({U, A1, A2});
 }
 
