@@ -2,14 +2,10 @@
 
 #include <math.h>
 
-#include <algorithm>
-
 #include "essentialrefinement.h"
 
 namespace {
 
-// sigma = kMedianToDeviation * median |r| for r ~ N(0, sigma^2).
-const double kMedianToDeviation = 1.4826;
 const double kScaleCut = 3;  // the biweight's cut, in deviations
 // Gaussian residuals put 0.27 % of the inliers past three deviations and 2e-9 past six. The
 // fit changes where at least kTailShare of them, and kTailCount, lie past three, or any past
@@ -29,17 +25,14 @@ void errorsOf(const double *points, ptrdiff_t K, const PixelGradients &G, const 
   for (ptrdiff_t i = 0; i < K; ++i) errors[i] = sampsonPixels(G, E, points + 4 * i);
 }
 
-// The squared deviation of the errors below threshold2, (1.4826 median |r|)^2, from a copy
-// of them in spare; 0 where there are none. count: their number.
+// The squared deviation of the errors below threshold2 (squaredDeviationOf), from a copy of
+// them in spare; 0 where there are none. count: their number.
 double deviation2(const double *errors, ptrdiff_t K, double threshold2, double *spare,
                   ptrdiff_t &count) {
   count = 0;
   for (ptrdiff_t i = 0; i < K; ++i)
     if (errors[i] < threshold2) spare[count++] = errors[i];
-  if (count == 0) return 0;
-  double *middle = spare + (count - 1) / 2;
-  std::nth_element(spare, middle, spare + count);
-  return kMedianToDeviation * kMedianToDeviation * *middle;
+  return count > 0 ? squaredDeviationOf(spare, count) : 0;
 }
 
 // Whether the errors below threshold2 have more past the cut than Gaussian noise of

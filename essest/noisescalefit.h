@@ -13,8 +13,19 @@
 
 #include <stddef.h>
 
+#include <algorithm>
+
 #include "pose.h"
 #include "sampsonpixels.h"
+
+// The squared Gaussian deviation of count squared errors (count > 0), which are reordered:
+// (1.4826 median |r|)^2, sigma = 1.4826 median |r| for r ~ N(0, sigma^2).
+inline double squaredDeviationOf(double *errors, ptrdiff_t count) {
+  const double kMedianToDeviation = 1.4826;
+  double *middle = errors + (count - 1) / 2;
+  std::nth_element(errors, middle, errors + count);
+  return kMedianToDeviation * kMedianToDeviation * *middle;
+}
 
 // Whether the residuals under pose of the K calibrated correspondences (x1, y1, x2, y2 a
 // column) within threshold2 have a heavier tail than Gaussian noise. work: 2 * K doubles.

@@ -2,15 +2,13 @@
 
 #include <math.h>
 
-#include <algorithm>
-
 #include "essentialmodel.h"
+#include "noisescalefit.h"
 #include "sampsonerrors.h"
 
 namespace {
 
-const double kMedianToDeviation = 1.4826;  // sigma = 1.4826 median |r| for Gaussian r
-const double kScaleCut = 3;                // the sharper threshold, in deviations
+const double kScaleCut = 3;   // the sharper threshold, in deviations
 const double kSharper = 0.8;  // that threshold below this share of the caller's, or no selection
 const int kRounds = 2;        // selections, each from the deviation of the one before
 const int kSamples = 20;      // minimal samples of the inliers a selection draws
@@ -26,10 +24,7 @@ double inlierDeviation2(const double *P, ptrdiff_t M, const double *F, double th
     errors[K] = errors[i];
     inliers[K++] = i;
   }
-  if (K == 0) return 0;
-  double *middle = errors + (K - 1) / 2;
-  std::nth_element(errors, middle, errors + K);
-  return kMedianToDeviation * kMedianToDeviation * *middle;
+  return K > 0 ? squaredDeviationOf(errors, K) : 0;
 }
 
 }  // namespace
