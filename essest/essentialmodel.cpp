@@ -16,7 +16,8 @@ const int kInnerSteps = 4;         // Levenberg-Marquardt steps on a sample
 const double kNearlyAll = 0.95;    // a share of inliers that leaves no false ones to sample out
 const int kMirrorRotationSteps = 3, kMirrorSteps = 10;  // the rotation alone, then the pose
 const ptrdiff_t kMirrorColumns = 200;                   // columns the mirrored pose is fitted to
-const double kMirrorCos = 0.966;  // cos 15 degrees: a mirrored t closer to +-t is not tried
+const double kMirrorCos = 0.966;    // cos 15 degrees: a mirrored t closer to +-t is not tried
+const double kMirrorParallax = 16;  // in thresholds: a median parallax above it is not tried
 
 }  // namespace
 
@@ -180,6 +181,12 @@ void EssentialModel::tryMirrored(Best &found) const {
   if (fabs(2 * pose.t[2] * pose.t[2] - 1) > kMirrorCos) return;
   const ptrdiff_t K = collectInliers(pose, C_.count < kMirrorColumns ? C_.count : kMirrorColumns);
   if (K < kMinFit) return;
+  // The mirrored pose fits the data only where a rotation makes up nearly all of the
+  // translation's flow, which needs a parallax of a few pixels: far above the threshold, the
+  // two flows differ by about the parallax wherever the depths differ.
+  const double pixels = 1 / G_.a2;
+  if (medianParallax(pose, inliers_, K, work_) * pixels > kMirrorParallax * sqrt(threshold2_))
+    return;
   // found's pose brought to its own minimum first: mirrored from a pose short of it, the fit
   // may not reach the other basin.
   refineEssential(inliers_, nullptr, K, G_, kMirrorSteps, pose);

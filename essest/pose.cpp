@@ -3,10 +3,35 @@
 #include <math.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 
 namespace {
 
 typedef Eigen::Matrix<double, 3, 3> Matrix3;
+
+// pose's R turned half a turn about t, (2 t t' - I) R: the other rotation of its essential
+// matrix.
+void turnedAboutT(const Pose &pose, double R[9]) {
+  const double *t = pose.t;
+  for (int c = 0; c < 3; ++c) {
+    const double *col = pose.R + 3 * c;
+    const double along = t[0] * col[0] + t[1] * col[1] + t[2] * col[2];
+    for (int r = 0; r < 3; ++r) R[r + 3 * c] = 2 * t[r] * along - col[r];
+  }
+}
+
+// The median over the K correspondences of the distance from (x2, y2) to R (x1, y1, 1) on
+// the image plane; infinite where that point is behind camera 2.
+double medianDistanceRotated(const double *R, const double *points, ptrdiff_t K, double *scratch) {
+  for (ptrdiff_t i = 0; i < K; ++i) {
+    const double *x = points + 4 * i;
+    double p0 = R[0] * x[0] + R[3] * x[1] + R[6], p1 = R[1] * x[0] + R[4] * x[1] + R[7],
+           p2 = R[2] * x[0] + R[5] * x[1] + R[8];
+    scratch[i] = p2 > 0 ? hypot(p0 / p2 - x[2], p1 / p2 - x[3]) : INFINITY;
+  }
+  std::nth_element(scratch, scratch + K / 2, scratch + K);
+  return scratch[K / 2];
+}
 
 void cross(const double u[3], const double v[3], double w[3]) {
   w[0] = u[1] * v[2] - u[2] * v[1];
@@ -94,13 +119,7 @@ ptrdiff_t poseInFront(const double *points, ptrdiff_t K, Pose &pose) {
   for (int turned = 0; turned < 2; ++turned) {
     for (int sign = 1; sign >= -1; sign -= 2) {
       Pose p = given;
-      if (turned) {  // (2 t t' - I) R
-        for (int c = 0; c < 3; ++c) {
-          const double *col = given.R + 3 * c;
-          const double along = t[0] * col[0] + t[1] * col[1] + t[2] * col[2];
-          for (int r = 0; r < 3; ++r) p.R[r + 3 * c] = 2 * t[r] * along - col[r];
-        }
-      }
+      if (turned) turnedAboutT(given, p.R);
       for (int k = 0; k < 3; ++k) p.t[k] = sign * t[k];
       ptrdiff_t count = 0;
       for (ptrdiff_t i = 0; i < K; ++i) count += inFront(p, points + 4 * i);
@@ -108,4 +127,13 @@ ptrdiff_t poseInFront(const double *points, ptrdiff_t K, Pose &pose) {
     }
   }
   return most;
+}
+
+double medianParallax(const Pose &pose, const double *points, ptrdiff_t K, double *scratch) {
+  if (K < 1) return 0;
+  double turned[9];
+  turnedAboutT(pose, turned);
+  double a = medianDistanceRotated(pose.R, points, K, scratch);
+  double b = medianDistanceRotated(turned, points, K, scratch);
+  return a < b ? a : b;
 }

@@ -32,6 +32,12 @@ bool inFront(const Pose &pose, const double *x);
 // pose; the first of those with as many, in that order. Returns how many are in front.
 ptrdiff_t poseInFront(const double *points, ptrdiff_t K, Pose &pose);
 
+// The parallax of the K calibrated correspondences under pose's essential matrix: the
+// median distance on camera 2's image plane from (x2, y2) to the direction of (x1, y1, 1)
+// rotated into camera 2, by whichever of the matrix's two rotations makes it the smaller (the
+// rotation the points are in front under). scratch: K doubles.
+double medianParallax(const Pose &pose, const double *points, ptrdiff_t K, double *scratch);
+
 // R <- R * exp([w]x).
 void rotateBy(Pose &pose, const double w[3]);
 

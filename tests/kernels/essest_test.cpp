@@ -246,6 +246,44 @@ TEST(Pose, ChoosesOfTheFourPosesTheOneWithThePointsInFront) {
   }
 }
 
+TEST(Pose, MeasuresTheParallaxThatTheRotationLeaves) {
+  // Points whose depth in camera 2's rotated frame is one Z, and t across camera 2's axis:
+  // every point moves by t / Z on the image plane, whatever the rotation.
+  std::mt19937 rng(14);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  const double w[3] = {0.2, -0.1, 0.15}, t[3] = {0.24, -0.18, 0}, Z = 6;
+  const Pose truth = poseOf(w, t);  // unit t; the baseline is 0.3
+  std::vector<double> points;
+  for (int k = 0; k < 51; ++k) {
+    const double Y[3] = {Z * 0.4 * unit(rng), Z * 0.3 * unit(rng), Z};  // R X
+    double X[3];
+    for (int r = 0; r < 3; ++r)
+      X[r] = truth.R[3 * r] * Y[0] + truth.R[3 * r + 1] * Y[1] + truth.R[3 * r + 2] * Y[2];
+    points.insert(points.end(), {X[0] / X[2], X[1] / X[2], (Y[0] + 0.3 * truth.t[0]) / Z,
+                                 (Y[1] + 0.3 * truth.t[1]) / Z});
+  }
+  // From any of the four poses of the same E: t or -t, R or R turned half a turn about t.
+  Pose turned = truth;
+  const double *u = truth.t;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) {
+      double along = 0;
+      for (int k = 0; k < 3; ++k) along += u[r] * u[k] * truth.R[k + 3 * c];
+      turned.R[r + 3 * c] = 2 * along - truth.R[r + 3 * c];
+    }
+  std::vector<double> scratch(51);
+  for (Pose pose : {truth, turned}) {
+    for (int sign = 0; sign < 2; ++sign) {
+      EXPECT_NEAR(medianParallax(pose, points.data(), 51, scratch.data()), 0.3 / Z, 1e-12);
+      for (double &v : pose.t) v = -v;
+    }
+  }
+  // No parallax under a pure rotation.
+  for (int k = 0; k < 51; ++k)
+    points[4 * k + 2] -= 0.3 * truth.t[0] / Z, points[4 * k + 3] -= 0.3 * truth.t[1] / Z;
+  EXPECT_NEAR(medianParallax(turned, points.data(), 51, scratch.data()), 0, 1e-12);
+}
+
 TEST(EssentialRefinement, FitsTheRotationAloneAndKeepsTheDirection) {
   std::mt19937 rng(13);
   const double w[3] = {0.05, -0.1, 0.02}, t[3] = {0.6, -0.3, 0.4};
