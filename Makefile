@@ -174,7 +174,7 @@ realpairs-reference: stage
 # what OpenCV's ransacReprojThreshold is.
 HOMOGRAPHY_DIR = $(BUILD)/homographies
 HTHRESHOLD ?= 2
-HSEEDS ?= 20
+HSEEDS ?= 100
 bench-homographies: stage
 	@mkdir -p $(HOMOGRAPHY_DIR)
 	$(OCTAVE) --eval "addpath('examples', 'bench'); \
