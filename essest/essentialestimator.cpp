@@ -29,19 +29,6 @@ struct SampsonErrorsOf {
   }
 };
 
-// The calibrated coordinates of C's correspondences within threshold2 of E into points.
-ptrdiff_t collectInliers(const Correspondences &C, const PixelGradients &G, const double *E,
-                         double threshold2, double *points) {
-  ptrdiff_t K = 0;
-  for (ptrdiff_t i = 0; i < C.count; ++i) {
-    const double *x = C.normalised + 4 * i;
-    if (!(sampsonPixels(G, E, x) < threshold2)) continue;
-    double *p = points + 4 * K++;
-    for (int k = 0; k < 4; ++k) p[k] = x[k];
-  }
-  return K;
-}
-
 // The K points in front of both cameras under the pose of the four that puts the most of the
 // first kPoseVotes there, kept in order at the front of points; pose becomes that one. Random
 // matches that pass the Sampson test (most often near an epipole in the image, where any pair
@@ -115,7 +102,7 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
     const PixelGradients G = pixelGradientsOf(cal);
     essentialOfPose(pose, Ec);
     for (int round = 0; round < kRefinementRounds; ++round) {
-      ptrdiff_t K = collectInliers(C, G, Ec, threshold2, work);
+      ptrdiff_t K = collectCalibratedInliers(C, G, Ec, threshold2, C.count, work);
       if (K < least) break;
       K = keepInFront(work, K, pose);
       if (K < least) break;
@@ -124,7 +111,7 @@ EssentialStatus estimateEssential(const double *U, ptrdiff_t N, const double K1[
       pose = refined;
       essentialOfPose(pose, Ec);
     }
-    ptrdiff_t K = collectInliers(C, G, Ec, threshold2, work);
+    ptrdiff_t K = collectCalibratedInliers(C, G, Ec, threshold2, C.count, work);
     if (K >= least) K = keepInFront(work, K, pose);
     if (K >= least && heavierTailThanGaussian(work, K, G, threshold2, pose, weighting)) {
       refitAtNoiseScale(work, K, G, threshold2, kRefinementSteps, weighting, pose);

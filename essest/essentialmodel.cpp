@@ -117,19 +117,25 @@ void EssentialModel::keepFit(Best &found) const {
   if (fit(found.model, fitted)) keepIfBetter(found, fitted, verify(fitted, 0, found.cost, nullptr));
 }
 
+ptrdiff_t collectCalibratedInliers(const Correspondences &C, const PixelGradients &G,
+                                   const double E[9], double threshold2, ptrdiff_t n,
+                                   double *points) {
+  ptrdiff_t K = 0;
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    const double *x = C.normalised + 4 * i;
+    if (!(sampsonPixels(G, E, x) < threshold2)) continue;
+    double *p = points + 4 * K++;
+    for (int k = 0; k < 4; ++k) p[k] = x[k];
+  }
+  return K;
+}
+
 // The calibrated coordinates of the columns within the threshold of pose among the first n
 // into inliers_.
 ptrdiff_t EssentialModel::collectInliers(const Pose &pose, ptrdiff_t n) const {
   double E[9];
   essentialOfPose(pose, E);
-  ptrdiff_t K = 0;
-  for (ptrdiff_t i = 0; i < n; ++i) {
-    const double *x = C_.normalised + 4 * i;
-    if (!(sampsonPixels(G_, E, x) < threshold2_)) continue;
-    for (int k = 0; k < 4; ++k) inliers_[4 * K + k] = x[k];
-    ++K;
-  }
-  return K;
+  return collectCalibratedInliers(C_, G_, E, threshold2_, n, inliers_);
 }
 
 // Fits from found's pose to random samples of its inliers, each kept when it scores lower, and

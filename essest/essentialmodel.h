@@ -64,4 +64,11 @@ class EssentialModel {
   double E_[kFivePointMaxSolutions][9];  // the last sample's candidates
 };
 
+// The calibrated coordinates (4 a column) of those of the first n of C's correspondences
+// whose Sampson error in pixels under the essential matrix E is below threshold2, in order,
+// into points; returns how many.
+ptrdiff_t collectCalibratedInliers(const Correspondences &C, const PixelGradients &G,
+                                   const double E[9], double threshold2, ptrdiff_t n,
+                                   double *points);
+
 #endif
