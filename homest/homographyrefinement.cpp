@@ -40,11 +40,9 @@ int refineHomography(const double *points, ptrdiff_t K, const Normalisation &T, 
     for (ptrdiff_t i = 0; i < K; ++i) {
       const double *p = points + 4 * i;
       const SampsonTerms t = sampsonTerms(Hn, p, s2s2, s1s1);
-      // The error r' inv(J J') r below threshold2, and the weights inv(J J'), with one
-      // division: J J' = [A B; B C] has the determinant det.
-      const double det = t.A * t.C - t.B * t.B;
-      const double form = t.C * t.r1 * t.r1 - 2 * t.B * t.r1 * t.r2 + t.A * t.r2 * t.r2;
-      if (!(det > 0) || !(form < threshold2 * det)) continue;
+      // The error below threshold2, and the weights inv(J J'), with one division.
+      const double det = sampsonDeterminant(t);
+      if (!(det > 0) || !(sampsonForm(t) < threshold2 * det)) continue;
       const double inverse = 1 / det;
       addCorrespondence(sums, p[0], p[1], p[2], p[3], t.C * inverse, -t.B * inverse, t.A * inverse);
       ++used;

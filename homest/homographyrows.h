@@ -83,21 +83,18 @@ inline SampsonTerms sampsonTerms(const double *H, const double *p, double s1s1, 
                       s2s2 * (a1 * b1 + a2 * b2), image1 + s2s2 * (b1 * b1 + b2 * b2)};
 }
 
-// The Sampson error in pixels, r' inv(J J') r.
-inline double sampsonError(const SampsonTerms &t) {
-  return (t.C * t.r1 * t.r1 - 2 * t.B * t.r1 * t.r2 + t.A * t.r2 * t.r2) / (t.A * t.C - t.B * t.B);
+// J J' = [A B; B C]'s determinant, and r' adj(J J') r: the Sampson error r' inv(J J') r in
+// pixels is their quotient, and a test of it against a bound needs no division.
+inline double sampsonDeterminant(const SampsonTerms &t) { return t.A * t.C - t.B * t.B; }
+inline double sampsonForm(const SampsonTerms &t) {
+  return t.C * t.r1 * t.r1 - 2 * t.B * t.r1 * t.r2 + t.A * t.r2 * t.r2;
 }
+
+// The Sampson error in pixels, r' inv(J J') r.
+inline double sampsonError(const SampsonTerms &t) { return sampsonForm(t) / sampsonDeterminant(t); }
 
 inline double homographySampsonError(const double *H, const double *p, double s1s1, double s2s2) {
   return sampsonError(sampsonTerms(H, p, s1s1, s2s2));
-}
-
-// The Sampson weights: inv(J J') as [w11 w12; w12 w22]; false where J J' is singular.
-inline bool sampsonWeights(const SampsonTerms &t, double &w11, double &w12, double &w22) {
-  double det = t.A * t.C - t.B * t.B;
-  if (!(det > 0)) return false;
-  w11 = t.C / det, w12 = -t.B / det, w22 = t.A / det;
-  return true;
 }
 
 #endif
