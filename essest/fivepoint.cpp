@@ -2,6 +2,8 @@
 
 #include <math.h>
 
+#include <Eigen/Dense>
+
 #include "realroots.h"
 
 namespace {
@@ -283,31 +285,24 @@ void polish(const double M[10][10], double &x, double &y, double &z) {
   double f[6], J[6][3];
   double size = residuals(M, x, y, z, f, J);
   for (int step = 0; step < kPolishSteps && size > 0; ++step) {
-    // The normal equations J'J d = -J'f, by Cramer's rule on the symmetric 3-by-3.
-    double A[3][3], g[3];
+    // The normal equations J'J d = -J'f.
+    Eigen::Matrix3d A;
+    Eigen::Vector3d g;
     for (int r = 0; r < 3; ++r) {
-      g[r] = 0;
-      for (int j = 0; j < 6; ++j) g[r] -= J[j][r] * f[j];
+      g(r) = 0;
+      for (int j = 0; j < 6; ++j) g(r) -= J[j][r] * f[j];
       for (int c = r; c < 3; ++c) {
         double sum = 0;
         for (int j = 0; j < 6; ++j) sum += J[j][r] * J[j][c];
-        A[r][c] = A[c][r] = sum;
+        A(r, c) = A(c, r) = sum;
       }
     }
-    const double c00 = A[1][1] * A[2][2] - A[1][2] * A[2][1],
-                 c01 = A[1][2] * A[2][0] - A[1][0] * A[2][2],
-                 c02 = A[1][0] * A[2][1] - A[1][1] * A[2][0];
-    const double det = A[0][0] * c00 + A[0][1] * c01 + A[0][2] * c02;
-    if (!(fabs(det) > 0)) return;
-    const double d[3] = {(g[0] * c00 + g[1] * (A[0][2] * A[2][1] - A[0][1] * A[2][2]) +
-                          g[2] * (A[0][1] * A[1][2] - A[0][2] * A[1][1])) /
-                             det,
-                         (g[0] * c01 + g[1] * (A[0][0] * A[2][2] - A[0][2] * A[2][0]) +
-                          g[2] * (A[0][2] * A[1][0] - A[0][0] * A[1][2])) /
-                             det,
-                         (g[0] * c02 + g[1] * (A[0][1] * A[2][0] - A[0][0] * A[2][1]) +
-                          g[2] * (A[0][0] * A[1][1] - A[0][1] * A[1][0])) /
-                             det};
+    Eigen::Matrix3d inverse;
+    double det;
+    bool invertible;
+    A.computeInverseAndDetWithCheck(inverse, det, invertible, 0.0);
+    if (!invertible) return;
+    const Eigen::Vector3d d = inverse * g;
     const double nx = x + d[0], ny = y + d[1], nz = z + d[2];
     double nf[6], nJ[6][3];
     const double next = residuals(M, nx, ny, nz, nf, nJ);
