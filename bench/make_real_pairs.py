@@ -65,12 +65,11 @@ PAIRS = [
      "rectified stereo of a plant (Middlebury), F known: y1 = y2"),
     ("motorcycle", "skimage", "motorcycle_left.png", "motorcycle_right.png", "rectified",
      "rectified stereo of a motorcycle (Middlebury 2014), F known: y1 = y2"),
-    ("chess01", "opencv", "left01.jpg", "right01.jpg", "rig",
-     "chessboard stereo rig, pair 01: F from the rig's calibration; the board's repeated "
-     "pattern gives many wrong matches"),
-    ("chess08", "opencv", "left08.jpg", "right08.jpg", "rig",
-     "chessboard stereo rig, pair 08: F from the rig's calibration; the board's repeated "
-     "pattern gives many wrong matches"),
+] + [
+    (f"chess{k:02d}", "opencv", f"left{k:02d}.jpg", f"right{k:02d}.jpg", "rig",
+     f"chessboard stereo rig, pair {k:02d}: F from the rig's calibration; the board's "
+     "repeated pattern gives many wrong matches") for k in RIG_PAIRS
+] + [
     ("leuven", "opencv", "leuvenA.jpg", "leuvenB.jpg", None,
      "two hand-held photographs of a building facade: close to one plane, F is weakly "
      "determined (homography-dominated)"),
