@@ -17,6 +17,7 @@ class FundamentalModel {
   static const int kMaxCandidates = 3;
   static const int kMinInliers = 8;
   static constexpr double kModelsPerSample = 2.4;
+  static constexpr double kRetryMargin = 0;
 
   // C: the distinct finite correspondences in random order; offPlane: an index for each, for
   // plane and parallax. threshold in pixels.

@@ -17,6 +17,7 @@ class HomographyModel {
   static const int kMaxCandidates = 1;
   static const int kMinInliers = 5;  // one past the sample: a fit of four explains nothing
   static constexpr double kModelsPerSample = 1;
+  static constexpr double kRetryMargin = 0;
 
   // C: the distinct finite correspondences in random order, with their normalised
   // coordinates; threshold in pixels of one-way transfer distance.

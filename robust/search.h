@@ -1,6 +1,7 @@
 // The robust search every estimator shares: minimal samples drawn at random, their
 // candidates scored by MSAC with the SPRT's early exit, local optimisation from every
-// candidate better than those before it, and the stopping rule of the inlier ratio found.
+// candidate better than those before it (and, where the model asks for it, from the refit of
+// one nearly as good), and the stopping rule of the inlier ratio found.
 // What is particular to a kind of model (its minimal solver, its sample checks, its errors,
 // its degeneracy, its local optimisation) comes from the Model; the search owns the
 // sampling, the scoring, the best model, the stopping and the report.
@@ -10,6 +11,8 @@
 //   static const int kMaxCandidates;     models one sample can give
 //   static const int kMinInliers;        inliers a model needs to be one
 //   static const double kModelsPerSample;  on average, for the SPRT
+//   static const double kRetryMargin;    a candidate whose cost is within this share above
+//                                        the best candidate's is refitted (0: never)
 //   ptrdiff_t count() const;             M, the correspondences (in random order)
 //   int solve(const ptrdiff_t *chosen);  the number of candidates of the sample of columns
 //                                        `chosen` (the model keeps them and the sample)
@@ -23,7 +26,8 @@
 //       where candidate c's sample is degenerate, a better model in found, if any
 //   void optimise(Best &found);          local optimisation, in place when it scores better
 //   bool reoptimise(const double *m, double *out);  the optimisation again from an
-//                                        optimised model; false when it made no fit
+//                                        optimised model, or the refit of a candidate;
+//                                        false when it made no fit
 //   void probe(RandomState &, Best &found, SearchReport &);
 //       after the optimisation: the model's checks of an optimised model (F: its inliers
 //       on a plane)
@@ -89,6 +93,26 @@ inline double samplesNeeded(double w, int sampleSize, double confidence, const S
 
 // The model of the pool with the lowest cost among those with enough inliers, in found;
 // false when none has.
+// A candidate nearly as good as the best one before it, from a sample that is not all
+// inliers of the best model, refitted; true, with the refit in found, when that beats the
+// best model. With two basins, such as a dominant plane's wrong pose beside the true one,
+// the raw candidates of the true basin can score 10 to 30 % above the best raw candidate
+// of the other, and would never be optimised.
+template <class Model>
+bool refitNearBest(const Model &model, const double *candidate, const Verification &v,
+                   double bestCandidateCost, const ptrdiff_t *chosen, const Best &best,
+                   Best &found) {
+  if (!(Model::kRetryMargin > 0) || best.inliers < Model::kMinInliers) return false;
+  if (!v.complete || !(v.cost < bestCandidateCost * (1 + Model::kRetryMargin))) return false;
+  bool inBest = true;
+  for (int k = 0; inBest && k < Model::kSampleSize; ++k)
+    inBest = model.within(best.model, chosen[k]);
+  double fitted[9];
+  if (inBest || !model.reoptimise(candidate, fitted)) return false;
+  found = best;
+  return keepIfBetter(found, fitted, model.verify(fitted, 0, best.cost, nullptr));
+}
+
 template <class Model>
 bool bestFallback(const Model &model, const FallbackModels &pool, Best &found) {
   found.cost = INFINITY;
@@ -147,7 +171,8 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
       double candidate[9];
       model.candidate(c, candidate);
       ptrdiff_t start = randomBelow(random, M);
-      Verification v = model.verify(candidate, start, minimal.cost, sprt.enabled ? &sprt : nullptr);
+      Verification v = model.verify(candidate, start, minimal.cost * (1 + Model::kRetryMargin),
+                                    sprt.enabled ? &sprt : nullptr);
       if (v.rejectedBySprt && best.inliers < kMinInliers)
         offerFallback(fallbacks, candidate, v.inliers);
       if (v.rejectedBySprt) {
@@ -161,14 +186,19 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
           updateSprt(sprt, kModelCost, Model::kModelsPerSample);
         }
       }
-      if (!keepIfBetter(minimal, candidate, v)) continue;
-      Best found = minimal;
-      model.recoverDegenerate(c, random, found, report);
+      Best found;
+      const bool fresh = keepIfBetter(minimal, candidate, v);
+      if (fresh) {
+        found = minimal;
+        model.recoverDegenerate(c, random, found, report);
+      } else if (!refitNearBest(model, candidate, v, minimal.cost, chosen, best, found)) {
+        continue;
+      }
       // A sample of the best model's inliers whose candidate does not beat it lies in that
       // model's basin, where its local optimisation would only return. The first such sample
       // has the best model optimised once more from itself instead: the local minimum one
       // optimisation may stop in is what the repeated ones used to leave.
-      bool inBasin = best.inliers >= kMinInliers && !(found.cost < best.cost);
+      bool inBasin = fresh && best.inliers >= kMinInliers && !(found.cost < best.cost);
       for (int k = 0; inBasin && k < Model::kSampleSize; ++k)
         inBasin = model.within(best.model, chosen[k]);
       if (inBasin) {

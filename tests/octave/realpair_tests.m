@@ -97,3 +97,26 @@
 %!   assert (error < 0.2, sprintf ("seed %d: %.3f", seed, error));
 %! endfor
 %! warning (w);
+
+## bench/realpairs/chess03 (the chessboard rig, 195 SIFT matches, 112 within the threshold
+## of the rig's F): the board fills much of the view, and a pose 7 degrees off explains 96
+## of those and about 20 wrong matches, at a truncated cost 4 % above the true pose's. The
+## raw candidates of the true pose score up to 30 % above the best raw one of the other, so
+## only the refit of candidates near the best finds it: on 7 of 10 seeds essest's pose is
+## within 1 degree of the rig's (4 of 10 without).
+%!test
+%! here = fullfile (fileparts (which ("run_suites")), "..");
+%! addpath (fullfile (here, "bench"), fullfile (here, "examples"));
+%! unwind_protect
+%!   [U, pair] = read_real_pair (fullfile (here, "bench", "realpairs", "chess03.txt"));
+%!   rig = read_rig (fullfile (here, "bench", "realpairs", "chess.rig"));
+%! unwind_protect_cleanup
+%!   rmpath (fullfile (here, "bench"), fullfile (here, "examples"));
+%! end_unwind_protect
+%! right = 0;
+%! for seed = 0:9
+%!   [E, inliers] = essest (U, rig.K1, rig.K2, "Seed", seed);
+%!   R = relpose (E, U(:, inliers), rig.K1, rig.K2);
+%!   right += acosd (min (1, (trace (R' * rig.R) - 1) / 2)) < 1;
+%! endfor
+%! assert (right >= 7, sprintf ("%d of 10 seeds within 1 degree", right));
