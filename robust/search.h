@@ -11,8 +11,10 @@
 //   static const int kMaxCandidates;     models one sample can give
 //   static const int kMinInliers;        inliers a model needs to be one
 //   static const double kModelsPerSample;  on average, for the SPRT
-//   static const double kRetryMargin;    a candidate whose cost is within this share above
-//                                        the best candidate's is refitted (0: never)
+//   static const double kRetryMargin;    a candidate whose inliers' share of the cost
+//                                        (what it saves on a model with no inliers) is
+//                                        within this share of the best candidate's is
+//                                        refitted (0: never)
 //   ptrdiff_t count() const;             M, the correspondences (in random order)
 //   int solve(const ptrdiff_t *chosen);  the number of candidates of the sample of columns
 //                                        `chosen` (the model keeps them and the sample)
@@ -91,8 +93,14 @@ inline double samplesNeeded(double w, int sampleSize, double confidence, const S
   return log1p(-confidence) / log1p(-good);
 }
 
-// The model of the pool with the lowest cost among those with enough inliers, in found;
-// false when none has.
+// The cost below which a candidate is refitted: within the margin of the best candidate's
+// saving on the cost of no inliers, so that outliers, which cost every candidate the same,
+// do not widen it.
+template <class Model>
+double retryBound(double bestCandidateCost, double noInliersCost) {
+  return bestCandidateCost + Model::kRetryMargin * (noInliersCost - bestCandidateCost);
+}
+
 // A candidate nearly as good as the best one before it, from a sample that is not all
 // inliers of the best model, refitted; true, with the refit in found, when that beats the
 // best model. With two basins, such as a dominant plane's wrong pose beside the true one,
@@ -100,10 +108,9 @@ inline double samplesNeeded(double w, int sampleSize, double confidence, const S
 // of the other, and would never be optimised.
 template <class Model>
 bool refitNearBest(const Model &model, const double *candidate, const Verification &v,
-                   double bestCandidateCost, const ptrdiff_t *chosen, const Best &best,
-                   Best &found) {
+                   double retryBound, const ptrdiff_t *chosen, const Best &best, Best &found) {
   if (!(Model::kRetryMargin > 0) || best.inliers < Model::kMinInliers) return false;
-  if (!v.complete || !(v.cost < bestCandidateCost * (1 + Model::kRetryMargin))) return false;
+  if (!v.complete || !(v.cost < retryBound)) return false;
   bool inBest = true;
   for (int k = 0; inBest && k < Model::kSampleSize; ++k)
     inBest = model.within(best.model, chosen[k]);
@@ -113,6 +120,8 @@ bool refitNearBest(const Model &model, const double *candidate, const Verificati
   return keepIfBetter(found, fitted, model.verify(fitted, 0, best.cost, nullptr));
 }
 
+// The model of the pool with the lowest cost among those with enough inliers, in found;
+// false when none has.
 template <class Model>
 bool bestFallback(const Model &model, const FallbackModels &pool, Best &found) {
   found.cost = INFINITY;
@@ -133,7 +142,8 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
   using namespace searchdetail;
   const int kMinInliers = Model::kMinInliers;
   const ptrdiff_t M = model.count();
-  best.cost = static_cast<double>(M) * options.threshold2;  // a model with no inliers
+  const double noInliersCost = static_cast<double>(M) * options.threshold2;
+  best.cost = noInliersCost;
   best.inliers = 0;
   // Local optimisation starts from every candidate better than all candidates before it,
   // not only from one better than the optimised best: that one is rarely beaten by a raw
@@ -171,8 +181,8 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
       double candidate[9];
       model.candidate(c, candidate);
       ptrdiff_t start = randomBelow(random, M);
-      Verification v = model.verify(candidate, start, minimal.cost * (1 + Model::kRetryMargin),
-                                    sprt.enabled ? &sprt : nullptr);
+      const double bound = retryBound<Model>(minimal.cost, noInliersCost);
+      Verification v = model.verify(candidate, start, bound, sprt.enabled ? &sprt : nullptr);
       if (v.rejectedBySprt && best.inliers < kMinInliers)
         offerFallback(fallbacks, candidate, v.inliers);
       if (v.rejectedBySprt) {
@@ -191,7 +201,7 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
       if (fresh) {
         found = minimal;
         model.recoverDegenerate(c, random, found, report);
-      } else if (!refitNearBest(model, candidate, v, minimal.cost, chosen, best, found)) {
+      } else if (!refitNearBest(model, candidate, v, bound, chosen, best, found)) {
         continue;
       }
       // A sample of the best model's inliers whose candidate does not beat it lies in that
