@@ -24,9 +24,9 @@ class EssentialModel {
   static const int kMinInliers = 5;
   // Real solutions of a sample of five, on average over general scenes.
   static constexpr double kModelsPerSample = 4;
-  // Candidates up to 30 % above the best one are refitted: on the chessboard pairs, where the
-  // board's plane gives a second pose a few degrees off, the true pose's raw candidates score
-  // that much above the other's best.
+  // Candidates whose saving on the cost of no inliers is within 30 % of the best one's are
+  // refitted: on the chessboard pairs, where the board's plane gives a second pose a few
+  // degrees off, the true pose's raw candidates score that much below the other's best.
   static constexpr double kRetryMargin = 0.3;
   static const ptrdiff_t kColumns = 500;  // columns one local optimisation reads
   static const ptrdiff_t kWorkSize = 9 * kColumns;

@@ -93,6 +93,14 @@ inline double samplesNeeded(double w, int sampleSize, double confidence, const S
   return log1p(-confidence) / log1p(-good);
 }
 
+// Whether every correspondence of the sample `chosen` is an inlier of the model m.
+template <class Model>
+bool sampleWithin(const Model &model, const double *m, const ptrdiff_t *chosen) {
+  for (int k = 0; k < Model::kSampleSize; ++k)
+    if (!model.within(m, chosen[k])) return false;
+  return true;
+}
+
 // The cost below which a candidate is refitted: within the margin of the best candidate's
 // saving on the cost of no inliers, so that outliers, which cost every candidate the same,
 // do not widen it.
@@ -111,11 +119,8 @@ bool refitNearBest(const Model &model, const double *candidate, const Verificati
                    double retryBound, const ptrdiff_t *chosen, const Best &best, Best &found) {
   if (!(Model::kRetryMargin > 0) || best.inliers < Model::kMinInliers) return false;
   if (!v.complete || !(v.cost < retryBound)) return false;
-  bool inBest = true;
-  for (int k = 0; inBest && k < Model::kSampleSize; ++k)
-    inBest = model.within(best.model, chosen[k]);
   double fitted[9];
-  if (inBest || !model.reoptimise(candidate, fitted)) return false;
+  if (sampleWithin(model, best.model, chosen) || !model.reoptimise(candidate, fitted)) return false;
   found = best;
   return keepIfBetter(found, fitted, model.verify(fitted, 0, best.cost, nullptr));
 }
@@ -208,9 +213,8 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
       // model's basin, where its local optimisation would only return. The first such sample
       // has the best model optimised once more from itself instead: the local minimum one
       // optimisation may stop in is what the repeated ones used to leave.
-      bool inBasin = fresh && best.inliers >= kMinInliers && !(found.cost < best.cost);
-      for (int k = 0; inBasin && k < Model::kSampleSize; ++k)
-        inBasin = model.within(best.model, chosen[k]);
+      const bool inBasin = fresh && best.inliers >= kMinInliers && !(found.cost < best.cost) &&
+                           sampleWithin(model, best.model, chosen);
       if (inBasin) {
         double again[9];
         if (reoptimised || !model.reoptimise(best.model, again)) continue;
