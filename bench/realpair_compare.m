@@ -13,16 +13,20 @@
 ## NAME.ref; a synthetic scene's truth):
 ## - error: the median sqrt(Sampson error) of the reference inliers under the F, px;
 ## - failure: no F, or an error above 3 px;
+## - wrong: no F, or more than 5 % of the reference inliers farther than 2 px from the F.
+##   The median error does not see an F of another geometry that keeps most of the
+##   reference inliers and leaves ten or twenty of them pixels off (a chessboard's repeated
+##   corners, a second motion): this count does;
 ## - truth distance, where the reference F is the true one: the reference inliers moved
 ##   onto the true F (the Sampson correction, repeated until they are on it), then the
 ##   median sqrt(Sampson error) of those under the F: how far the F is from the geometry,
 ##   where fitting the noise does not pay.
 ## Per pair and outlier ratio, over the seeds: the median of each (a failure's error
 ## counts as infinite), the number of failures, the median time and inliers (the
-## estimator's own count). Then fundest's error over the best OpenCV method's (the least
-## median error), marked MISS above 1.02, except where the reference has fewer than 8
-## inliers (F undetermined). Prints four tables and returns one row per pair, ratio and
-## estimator.
+## estimator's own count), the seeds with a wrong F. Then fundest's error over the best
+## OpenCV method's (the least median error), marked MISS above 1.02, except where the
+## reference has fewer than 8 inliers (F undetermined). Prints five tables and returns one
+## row per pair, ratio and estimator.
 function table = realpair_compare (scene_folder, results_file, threshold = 1.5, calls = 3)
   results = opencv_results (results_file);
   fid = fopen (fullfile (scene_folder, "index.txt"));
@@ -82,6 +86,7 @@ function table = realpair_compare (scene_folder, results_file, threshold = 1.5, 
         table(end).estimator = estimators{e};
         table(end).error = median (err);
         table(end).failures = sum (failed);
+        table(end).wrong = sum ([rs.wrong]);
         table(end).ms = median ([rs.ms]);
         table(end).inliers = median ([rs.inliers]);
         distance = [rs.truth_distance];
@@ -99,8 +104,11 @@ endfunction
 function runs = score (runs, scene, estimator, F, ms, inliers, U, ref, moved)
   err = NaN;
   distance = NaN;
+  wrong = true;
   if (all (isfinite (F(:))))
-    err = median (sqrt (epierr (F, U(:, ref))));
+    residual = sqrt (epierr (F, U(:, ref)));
+    err = median (residual);
+    wrong = mean (residual > 2) > 0.05;
     if (! isempty (moved))
       distance = median (sqrt (epierr (F, moved)));
     endif
@@ -109,6 +117,7 @@ function runs = score (runs, scene, estimator, F, ms, inliers, U, ref, moved)
   runs(end).estimator = estimator;
   runs(end).error = err;
   runs(end).truth_distance = distance;
+  runs(end).wrong = wrong;
   runs(end).ms = ms;
   runs(end).inliers = inliers;
   runs(end).N = columns (U);
@@ -181,6 +190,16 @@ function print_tables (table, estimators, threshold, calls)
   known = table([table.known]);
   kkeys = keys(ismember (keys, row_keys (known)));
   wide_table (table, kkeys, short, @(r) number_text (r.truth_distance, "%.4f"));
+
+  printf ("\nSeeds with a wrong F (none, or more than 5 %% of the reference inliers farther than 2 px ");
+  printf ("from it), of each row's seeds; rows where F is undetermined not counted in the totals:\n\n");
+  wide_table (table, keys, short, @(r) sprintf ("%d", r.wrong));
+  counted = table([table.reference_inliers] >= 8);
+  printf ("| total | | | |");
+  for e = 1:numel (estimators)
+    printf (" %d |", sum ([counted(strcmp ({counted.estimator}, estimators{e})).wrong]));
+  endfor
+  printf ("\n");
 endfunction
 
 ## The row of the tables each entry of table belongs to: its pair and outlier ratio.
