@@ -109,7 +109,8 @@ void cubicConstraints(const double basis[4][9], double rows[10][20]) {
   Quadratic trace;
   for (int m = 0; m < 10; ++m) trace[m] = P[0][0][m] + P[1][1][m] + P[2][2][m];
 
-  for (double *row = rows[0]; row < rows[0] + 200; ++row) *row = 0;
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 20; ++c) rows[r][c] = 0;
   // det(E) along its first row: the minors of rows 1 and 2.
   for (int c = 0; c < 3; ++c) {
     int a = (c + 1) % 3, b = (c + 2) % 3;
