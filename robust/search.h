@@ -93,6 +93,22 @@ inline double samplesNeeded(double w, int sampleSize, double confidence, const S
   return log1p(-confidence) / log1p(-good);
 }
 
+// The samples to draw while the best model has `inliers`: those that find one of that many
+// with the confidence. Until a model stands (and while the best has fewer inliers than a
+// model needs) those that would find one of Model::kMinInliers: after them, with the
+// confidence, there is none. Fewer than MaxSamples then only for a few tens of
+// correspondences, which would otherwise spend them all where there is no model. At least
+// kMinSamples, at most MaxSamples.
+template <class Model>
+double samplesToDraw(ptrdiff_t inliers, ptrdiff_t M, const SearchOptions &options,
+                     const Sprt &sprt) {
+  const ptrdiff_t least = inliers > Model::kMinInliers ? inliers : Model::kMinInliers;
+  double count = samplesNeeded(static_cast<double>(least) / static_cast<double>(M),
+                               Model::kSampleSize, options.confidence, sprt);
+  if (!(count > kMinSamples)) count = kMinSamples;
+  return count < options.maxSamples ? count : options.maxSamples;
+}
+
 // Whether every correspondence of the sample `chosen` is an inlier of the model m.
 template <class Model>
 bool sampleWithin(const Model &model, const double *m, const ptrdiff_t *chosen) {
@@ -162,7 +178,7 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
   FallbackModels fallbacks;
   fallbacks.count = 0;
 
-  double needed = options.maxSamples;
+  double needed = samplesToDraw<Model>(0, M, options, sprt);
   bool reoptimised = false;  // the best model optimised again from itself
   while (report.samples < needed) {
     // Samples that never give a candidate mean degenerate data (all points equal, or on a
@@ -233,9 +249,7 @@ void robustSearch(Model &model, const SearchOptions &options, RandomState &rando
       best = found;
       sprt.epsilon = static_cast<double>(best.inliers) / static_cast<double>(M);  // also w
       updateSprt(sprt, kModelCost, Model::kModelsPerSample);
-      double count = samplesNeeded(sprt.epsilon, Model::kSampleSize, options.confidence, sprt);
-      if (!(count > kMinSamples)) count = kMinSamples;
-      needed = count < options.maxSamples ? count : options.maxSamples;
+      needed = samplesToDraw<Model>(best.inliers, M, options, sprt);
     }
   }
   // No model kept: the SPRT may have turned down every candidate, those with enough inliers

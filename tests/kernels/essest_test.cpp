@@ -433,6 +433,33 @@ TEST(NoiseScaleFit, FindsTheTailOfAFewFalseInliersAmongPreciseOnes) {
   EXPECT_TRUE(heavierTailThanGaussian(x.data(), 300, G, 1.5 * 1.5, pose, work.data()));
 }
 
+// Where no model has five inliers (here calibrations that leave no usable calibrated point;
+// with the second, models of fewer inliers come and go), the search stops after the samples that
+// would have found one of five with the confidence, log(0.01) / log(1 - (5/N)^5) (up to the SPRT's
+// allowance for good models it turns down), rather than spending MaxSamples; a scene of a few more
+// inliers than that among outliers is still found.
+TEST(EssentialEstimator, StopsWithoutAModelAfterTheSamplesThatWouldFindOne) {
+  const int N = 12;
+  const double bound = std::log(0.01) / std::log(1 - std::pow(5.0 / N, 5));
+  const double absurd[][9] = {{-1.7976931348623157e308, 0, 0, 2, 720, 0, 300, 200, 1},
+                              {700, 0, 0, 2, 720, 0, 300, 1.7673823014482347e161, 1}};
+  std::vector<double> scratch(essentialScratchSize(N));
+  std::vector<unsigned char> inliers(N);
+  double E[9];
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    TwoViewScene s = makeScene({N, 0, 0, 0, seed});
+    EssentialReport report;
+    for (const double *K : absurd) {
+      EXPECT_EQ(estimateEssential(s.U.data(), N, K, kCamera, {1.5, 0.99, 10000, seed},
+                                  scratch.data(), E, inliers.data(), report),
+                kEssentialNoModel);
+      EXPECT_LE(report.samples, 2 * bound) << "seed " << seed << ", K(1,1) " << K[0];
+    }
+    TwoViewScene t = makeScene({N, 0, 5.0 / N, 0, seed});  // 7 inliers
+    EXPECT_EQ(estimate(t, N, E, inliers, report), kEssentialFound) << "seed " << seed;
+  }
+}
+
 TEST(EssentialEstimator, NeedsFiveDistinctFiniteCorrespondences) {
   TwoViewScene s = makeScene({8, 0, 0, 0, 5});
   double E[9];
