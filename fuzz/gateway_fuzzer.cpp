@@ -53,7 +53,27 @@ mxArray *fuzzedText(FuzzedDataProvider &input) {
   return standinCreateString(text.c_str());
 }
 
+// One of the oracle's example arrays, now and then with one entry changed.
+mxArray *fuzzedExample(FuzzedDataProvider &input, const std::vector<ExampleArray> &examples) {
+  const ExampleArray &example =
+      examples[input.ConsumeIntegralInRange<size_t>(0, examples.size() - 1)];
+  mxArray *a = standinCreate(standinDouble, example.rows, example.columns, false, false,
+                             example.rows * example.columns);
+  double *re = mxGetPr(a);
+  for (size_t e = 0; e < example.values.size(); ++e) re[e] = example.values[e];
+  if (!example.values.empty() && input.ConsumeBool())
+    re[input.ConsumeIntegralInRange<size_t>(0, example.values.size() - 1)] = fuzzedDouble(input);
+  return a;
+}
+
 mxArray *fuzzedArgument(FuzzedDataProvider &input) {
+  static const std::vector<ExampleArray> examples = exampleArrays();
+  // One argument in four, where the oracle has any, is one of its example arrays.
+  if (!examples.empty() && input.ConsumeIntegralInRange(0, 3) == 0) {
+    mxArray *a = fuzzedExample(input, examples);
+    standinProtect(a);
+    return a;
+  }
   // Full doubles are the common case, so that valid calls are frequent; then text.
   int kind = input.ConsumeIntegralInRange(0, 15);
   standinClass cls = standinDouble;

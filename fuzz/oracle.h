@@ -25,6 +25,18 @@ Expected expectedResult(int nrhs, const mxArray *prhs[]);
 // default (a weak definition in oracle.cpp) gives none.
 std::vector<std::string> optionNames();
 
+// Arrays a valid call needs that random data almost never makes, such as a calibration
+// matrix with its exact zeros and its 1: now and then an argument is one of them, at times
+// with one entry changed, so that calls get past the checks into the kernel. An oracle
+// defines it where its function takes such an array; the default (weak) gives none.
+struct ExampleArray {
+  mwSize rows, columns;
+  std::vector<double> values;  // column-major
+};
+std::vector<ExampleArray> exampleArrays();
+// Ten correspondences (6-by-10, pixels) of one rigid scene, for the oracles' examples.
+ExampleArray exampleCorrespondences();
+
 // Validity tests shared by the oracles, written from the functions' documented rules.
 bool isFullDouble(const mxArray *a);
 mwSize elementCount(const mxArray *a);

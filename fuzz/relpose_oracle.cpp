@@ -33,6 +33,15 @@ bool calibration(const double *K) {
 
 }  // namespace
 
+// Two calibrations (K(1,2) skew in the second), an essential matrix ([t]x R with t along x
+// and R = I, transposed to the convention x1' E x2 = 0) and correspondences.
+std::vector<ExampleArray> exampleArrays() {
+  return {{3, 3, {800, 0, 0, 0, 800, 0, 320, 240, 1}},
+          {3, 3, {700, 0, 0, 2, 720, 0, 300, 200, 1}},
+          {3, 3, {0, 0, 0, 0, 0, -1, 0, 1, 0}},
+          exampleCorrespondences()};
+}
+
 Expected expectedResult(int nrhs, const mxArray *prhs[]) {
   if (nrhs < 3 || nrhs > 4 || !isReal3x3(prhs[0]) || !isFullDouble(prhs[1]) ||
       mxGetM(prhs[1]) != 6 || !isReal3x3(prhs[2]) || (nrhs == 4 && !isReal3x3(prhs[3])) ||

@@ -13,6 +13,14 @@ bool isCamera(const mxArray *P) {
 
 }  // namespace
 
+// Cameras: [I | 0], [I | (-1, 0, 0)] and one with a calibration, [K | 0]; correspondences.
+std::vector<ExampleArray> exampleArrays() {
+  return {{3, 4, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+          {3, 4, {1, 0, 0, 0, 1, 0, 0, 0, 1, -1, 0, 0}},
+          {3, 4, {800, 0, 0, 0, 800, 0, 320, 240, 1, 0, 0, 0}},
+          exampleCorrespondences()};
+}
+
 Expected expectedResult(int nrhs, const mxArray *prhs[]) {
   if (nrhs < 3 || !isFullDouble(prhs[0]) || mxGetM(prhs[0]) != 6 || mxGetN(prhs[0]) < 1 ||
       !isCamera(prhs[1]) || !isCamera(prhs[2]))
