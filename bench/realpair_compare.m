@@ -15,8 +15,8 @@
 ## - failure: no F, or an error above 3 px;
 ## - wrong: no F, or more than 5 % of the reference inliers farther than 2 px from the F.
 ##   The median error does not see an F of another geometry that keeps most of the
-##   reference inliers and leaves ten or twenty of them pixels off (a chessboard's repeated
-##   corners, a second motion): this count does;
+##   reference inliers and leaves ten or twenty of them pixels off (a cluster of wrong
+##   matches one geometry explains with the rest, a second motion): this count does;
 ## - truth distance, where the reference F is the true one: the reference inliers moved
 ##   onto the true F (the Sampson correction, repeated until they are on it), then the
 ##   median sqrt(Sampson error) of those under the F: how far the F is from the geometry,

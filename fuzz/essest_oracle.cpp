@@ -21,11 +21,11 @@ bool isCalibration(const mxArray *K) {
 
 std::vector<std::string> optionNames() { return estimatorOptionNames(); }
 
-// Two calibrations (K(1,2) skew in the second) for the K arguments, and correspondences.
+// Calibrations for the K arguments, and correspondences.
 std::vector<ExampleArray> exampleArrays() {
-  return {{3, 3, {800, 0, 0, 0, 800, 0, 320, 240, 1}},
-          {3, 3, {700, 0, 0, 2, 720, 0, 300, 200, 1}},
-          exampleCorrespondences()};
+  std::vector<ExampleArray> examples = exampleCalibrations();
+  examples.push_back(exampleCorrespondences());
+  return examples;
 }
 
 Expected expectedResult(int nrhs, const mxArray *prhs[]) {

@@ -4,6 +4,10 @@ __attribute__((weak)) std::vector<std::string> optionNames() { return {}; }
 
 __attribute__((weak)) std::vector<ExampleArray> exampleArrays() { return {}; }
 
+std::vector<ExampleArray> exampleCalibrations() {
+  return {{3, 3, {800, 0, 0, 0, 800, 0, 320, 240, 1}}, {3, 3, {700, 0, 0, 2, 720, 0, 300, 200, 1}}};
+}
+
 // Points 5 to 8 deep seen by K = [800 0 320; 0 800 240; 0 0 1] from [I | 0] and from a
 // camera turned 0.1 rad about y and moved along (1, 0.1, 0.05), to 0.01 px.
 ExampleArray exampleCorrespondences() {

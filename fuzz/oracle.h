@@ -34,7 +34,9 @@ struct ExampleArray {
   std::vector<double> values;  // column-major
 };
 std::vector<ExampleArray> exampleArrays();
-// Ten correspondences (6-by-10, pixels) of one rigid scene, for the oracles' examples.
+// For the oracles' examples: two calibrations, the second with a skew K(1,2); ten
+// correspondences (6-by-10, pixels) of one rigid scene seen by the first.
+std::vector<ExampleArray> exampleCalibrations();
 ExampleArray exampleCorrespondences();
 
 // Validity tests shared by the oracles, written from the functions' documented rules.

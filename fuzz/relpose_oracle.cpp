@@ -33,13 +33,13 @@ bool calibration(const double *K) {
 
 }  // namespace
 
-// Two calibrations (K(1,2) skew in the second), an essential matrix ([t]x R with t along x
-// and R = I, transposed to the convention x1' E x2 = 0) and correspondences.
+// Calibrations, an essential matrix ([t]x R with t along x and R = I, transposed to the
+// convention x1' E x2 = 0) and correspondences.
 std::vector<ExampleArray> exampleArrays() {
-  return {{3, 3, {800, 0, 0, 0, 800, 0, 320, 240, 1}},
-          {3, 3, {700, 0, 0, 2, 720, 0, 300, 200, 1}},
-          {3, 3, {0, 0, 0, 0, 0, -1, 0, 1, 0}},
-          exampleCorrespondences()};
+  std::vector<ExampleArray> examples = exampleCalibrations();
+  examples.push_back({3, 3, {0, 0, 0, 0, 0, -1, 0, 1, 0}});
+  examples.push_back(exampleCorrespondences());
+  return examples;
 }
 
 Expected expectedResult(int nrhs, const mxArray *prhs[]) {
