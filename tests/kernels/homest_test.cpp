@@ -111,6 +111,42 @@ double geometryError(const double *H, int N, double outliers, unsigned seed) {
   return inlierErrors[inlierErrors.size() / 2];
 }
 
+// transferErrors (SSE2 where built for it) against the portable loop: to the bit, a NaN's
+// payload aside, for every count around the pair loop's end, ordinary values with awkward
+// ones sprinkled in, and each awkward value in each place of the second lane and of a last
+// odd column, and in each element of H.
+void expectTransferPathsAgree(const std::vector<double> &H, const std::vector<double> &U,
+                              const char *what, int detail) {
+  const int count = static_cast<int>(U.size() / 6);
+  std::vector<double> simd(count), portable(count);
+  transferErrors(H.data(), U.data(), count, simd.data());
+  transferErrorsPortable(H.data(), U.data(), count, portable.data());
+  EXPECT_TRUE(sameValues(simd, portable)) << what << " " << detail;
+}
+
+TEST(TransferErrors, BothPathsAgreeToTheBit) {
+  for (unsigned oneIn : {16u, 2u})
+    for (int count : {0, 1, 2, 3, 16, 17, 63, 64})
+      for (unsigned seed = 0; seed < 20; ++seed)
+        expectTransferPathsAgree(mixedValues(9, seed, oneIn),
+                                 mixedValues(6 * count, 1000 * seed + count, oneIn), "count",
+                                 count);
+  const std::vector<double> H = uniformValues(9, 5, 10), U = uniformValues(6 * 3, 6, 10);
+  for (double v : specialValues()) {
+    for (int column : {1, 2})
+      for (int row : {0, 1, 3, 4}) {
+        std::vector<double> changed = U;
+        changed[6 * column + row] = v;
+        expectTransferPathsAgree(H, changed, "U entry", 6 * column + row);
+      }
+    for (int e = 0; e < 9; ++e) {
+      std::vector<double> changed = H;
+      changed[e] = v;
+      expectTransferPathsAgree(changed, U, "H entry", e);
+    }
+  }
+}
+
 TEST(Homography, EveryNoisySeedLandsNearTheTrueHomography) {
   // makeScene's noise and outliers come from its own generator after the positions, so the
   // same seed without noise gives the noise-free positions of the same points.
