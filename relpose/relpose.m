@@ -43,9 +43,10 @@
 %       size         E or a K not 3-by-3
 %       rows         U without 6 rows
 %       tooFew       U without a column
-%       value        E with a NaN or Inf or all zero; a K with a NaN or Inf, not upper
-%                    triangular (exact zeros below the diagonal), K(3,3) not exactly 1, or
-%                    K(1,1) or K(2,2) zero
+%       value        E with a NaN or Inf or all zero
+%       calibration  a K with a NaN or Inf, not upper triangular (exact zeros below the
+%                    diagonal), K(3,3) not exactly 1, or K(1,1) or K(2,2) zero (the
+%                    message names the argument)
 %
 %   Example: two views of a scene, the second camera moved sideways and turned.
 %       K = [800 0 320; 0 800 240; 0 0 1];
