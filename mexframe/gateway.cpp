@@ -58,7 +58,8 @@ void requireRealMatrix(const mxArray *array, mwSize rows, mwSize columns, const 
     snprintf(message, sizeof message, classFormat, name, name);
     raiseError("class", message);
   }
-  if (static_cast<mwSize>(mxGetM(array)) != rows || static_cast<mwSize>(mxGetN(array)) != columns) {
+  if (mxGetNumberOfDimensions(array) != 2 || static_cast<mwSize>(mxGetM(array)) != rows ||
+      static_cast<mwSize>(mxGetN(array)) != columns) {
     snprintf(message, sizeof message, sizeFormat, name, name);
     raiseError("size", message);
   }

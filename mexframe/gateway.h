@@ -40,7 +40,8 @@ void requireCorrespondences(const mxArray *U);
 void requireMatrix3x3(const mxArray *array, const char *name);
 
 // A real full double rows-by-columns matrix called `name`: "class" where it is of another
-// class, sparse or complex, "size" where it has another shape; its data is not read. The
+// class, sparse or complex, "size" where it has another shape, an N-d array of as many
+// elements among them; its data is not read. The
 // messages are printf formats whose every %s is name (at most two), formatted only on failure.
 void requireRealMatrix(const mxArray *array, mwSize rows, mwSize columns, const char *name,
                        const char *classFormat, const char *sizeFormat);

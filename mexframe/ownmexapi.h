@@ -31,6 +31,8 @@ void *mxGetData(const mxArray *array);
 mwSize mxGetM(const mxArray *array);
 mwSize mxGetN(const mxArray *array);
 mwSize mxGetNumberOfElements(const mxArray *array);
+// 2 for a matrix, more for an N-d array (whose mxGetN is the product of its trailing sizes).
+mwSize mxGetNumberOfDimensions(const mxArray *array);
 bool mxIsDouble(const mxArray *array);
 bool mxIsSparse(const mxArray *array);
 // Whether the array has an imaginary part.

@@ -212,6 +212,11 @@ mwSize mxGetNumberOfElements(const mxArray *array) {
   return array->rows * array->columns;
 }
 
+mwSize mxGetNumberOfDimensions(const mxArray *array) {
+  record(opGetNumberOfDimensions, array);
+  return 2;
+}
+
 bool mxIsDouble(const mxArray *array) {
   record(opIsDouble, array);
   return array->cls == standinDouble;

@@ -27,9 +27,9 @@ typedef enum {
   standinStruct
 } standinClass;
 
-// A rows-by-columns array of the class, its data zeroed. A sparse array holds `stored`
-// elements (its nonzeros); any other holds rows * columns. Cells and structs hold no numeric
-// data: mxGetPr gives a null pointer. A struct made here has no fields.
+// A rows-by-columns array of the class, its data zeroed; every array here is a matrix. A sparse
+// array holds `stored` elements (its nonzeros); any other holds rows * columns. Cells and structs
+// hold no numeric data: mxGetPr gives a null pointer. A struct made here has no fields.
 mxArray *standinCreate(standinClass cls, mwSize rows, mwSize columns, bool complex, bool sparse,
                        mwSize stored);
 // A full real double matrix holding a copy of `values` (rows * columns of them).
@@ -74,7 +74,8 @@ typedef enum {
   opGetClassName,
   opWarnMsgTxt,
   opWarnMsgIdAndTxt,  // on hosts with identifiers, as opErrMsgIdAndTxt
-  opIsComplex
+  opIsComplex,
+  opGetNumberOfDimensions
 } standinOp;
 
 typedef struct {

@@ -199,6 +199,8 @@
 %!   "essest",    {U, K(:)},                   "K must be 3-by-3",                   "size";
 %!   "essest",    {U, [], K},                  "K1 must be 3-by-3",                  "size";
 %!   "essest",    {U, K, eye(4)},              "K2 must be 3-by-3",                  "size";
+%!   "essest",    {U, reshape(K, 3, 1, 3)},    "K must be 3-by-3",                   "size";
+%!   "essest",    {U, K, reshape(K, 3, 1, 3)}, "K2 must be 3-by-3",                  "size";
 %!   "essest",    {U, [800 0 320; 0.5 800 240; 0 0 1]}, "K must be upper triangular", "calibration";
 %!   "essest",    {U, K, [800 0 320; 0 800 240; 1 0 1]}, "K2 must be upper triangular", "calibration";
 %!   "essest",    {U, [800 0 320; 0 800 240; 0 1e-300 1], K}, "K1 must be upper triangular", "calibration";
@@ -240,6 +242,8 @@
 %!   "triangulate", {P, C1', C2},              "P1 must be 3-by-4",                  "size";
 %!   "triangulate", {P, C1(:, 1:3), C2},       "P1 must be 3-by-4",                  "size";
 %!   "triangulate", {P, C1(:)', C2},           "P1 must be 3-by-4",                  "size";
+%!   "triangulate", {P, reshape(C1, 3, 2, 2), C2}, "P1 must be 3-by-4",              "size";
+%!   "triangulate", {P, C1, reshape(C2, 3, 1, 4)}, "P2 must be 3-by-4",              "size";
 %!   "triangulate", {P, C1, single(C2)},       "P2 must be a real full double 3-by-4 camera matrix", "class";
 %!   "triangulate", {P, C1, complex(C2, 0)},   "P2 must be a real full double 3-by-4 camera matrix", "class";
 %!   "triangulate", {P, C1, sparse(C2)},       "P2 must be a real full double 3-by-4 camera matrix", "class";
@@ -319,6 +323,8 @@
 %!   "relpose",   {E(:), V, K},                "E must be 3-by-3",                   "size";
 %!   "relpose",   {[E, E], V, K},              "E must be 3-by-3",                   "size";
 %!   "relpose",   {cat(3, E, E), V, K},        "E must be 3-by-3",                   "size";
+%!   "relpose",   {reshape(E, 3, 1, 3), V, K}, "E must be 3-by-3",                   "size";
+%!   "relpose",   {E, V, K, reshape(K, 3, 1, 3)}, "K2 must be 3-by-3",               "size";
 %!   "relpose",   {zeros(3), V, K},            "E must be finite and not all zero",  "value";
 %!   "relpose",   {E + [0 NaN 0; 0 0 0; 0 0 0], V, K}, "E must be finite and not all zero", "value";
 %!   "relpose",   {E - [0 0 0; 0 0 Inf; 0 0 0], V, K}, "E must be finite and not all zero", "value";
