@@ -134,8 +134,11 @@ bool HomographyModel::fit(const double *H, double *out) const {
     if (used < kMinFit) break;
     double normal[81];
     normalMatrix(sums, normal);
-    for (int k = 0; k < 81; ++k)
-      if (!isfinite(normal[k])) return fitted;
+    // A sum past the range of doubles (a point far out, its weight 0 times its square inf):
+    // the fit of the round before stands, and goes into out as any last fit does.
+    bool finite = true;
+    for (int k = 0; k < 81; ++k) finite = finite && isfinite(normal[k]);
+    if (!finite) break;
     homographyFromNormal(normal, Hn);
     fitted = true;
   }

@@ -244,6 +244,35 @@ TEST(HomographyModel, LocalOptimisationLowersTheCostOfAFourPointModel) {
   EXPECT_LT(found.cost, 0.8 * before);
 }
 
+// A correspondence far out (1e158, past the square root of the largest double) that the
+// first round's H maps exactly, but a rough start does not: the round that takes it in makes
+// a normal matrix with inf * 0 in it. The optimisation keeps the round before, which fits
+// the twenty exact correspondences near the origin.
+TEST(HomographyModel, ARoundThatOverflowsKeepsTheFitBeforeIt) {
+  const double truth[9] = {1, 0, 0.01, 0, 1, 0, 0, 0, 1};  // w = 0.01 x + 1
+  const int N = 21;
+  std::vector<double> P(6 * N);
+  for (int i = 0; i < N; ++i) {
+    double x = i == N - 1 ? 1e158 : cos(1.7 * i), y = i == N - 1 ? 0 : sin(2.3 * i);
+    double w = truth[2] * x + truth[5] * y + truth[8];
+    double *p = &P[6 * i];
+    p[0] = x, p[1] = y, p[2] = 1;
+    p[3] = (truth[0] * x + truth[3] * y + truth[6]) / w;
+    p[4] = (truth[1] * x + truth[4] * y + truth[7]) / w, p[5] = 1;
+  }
+  std::vector<double> storage;
+  HomographyModel model(correspondencesOf(P.data(), N, Normalisation{0, 0, 1, 0, 0, 1}, storage),
+                        1.5);
+  Best found = {{1, 0, 0.011, 0, 1, 0, 0, 0, 1}, 0, 0};
+  Verification v = model.verify(found.model, 0, INFINITY, nullptr);
+  found.cost = v.cost;
+  found.inliers = v.inliers;
+  ASSERT_EQ(found.inliers, N - 1);  // the far one is out
+  model.optimise(found);
+  EXPECT_EQ(found.inliers, N);
+  EXPECT_LT(distance(found.model, truth), 1e-9);
+}
+
 }  // namespace
 
 // The isotropic sums stand for the general ones with w11 = w22 = w, w12 = 0: the fits that
