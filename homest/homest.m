@@ -22,9 +22,10 @@
 %       rejected_samples     samples that gave no candidate: three of their four points
 %                            (nearly) on one line in a view; counted in samples too
 %       unoriented_samples   samples whose four points do not keep their order from one
-%                            view to the other: of their four triangles some keep their
+%                            view to the other (of their four triangles some keep their
 %                            orientation and some reverse it, which no plane seen from
-%                            one side gives; counted in samples too
+%                            one side gives), once a model stands: none is scored;
+%                            before, they are scored as any other; counted in samples too
 %       duplicates           correspondences that repeat an earlier one exactly (x1, y1,
 %                            x2, y2); every copy gets the flag of the one it repeats
 %

@@ -16,7 +16,8 @@ struct HomographyReport {
   int inliers;             // inliers of the final H
   double medianError;      // median one-way transfer distance of the final inliers, pixels
   int rejectedSamples;     // samples that gave no candidate (three points (nearly) collinear)
-  int unorientedSamples;   // samples whose four points do not keep their order in both images
+  int unorientedSamples;   // samples whose four points do not keep their order in both
+                           // images, once a model stands (before, they are scored)
   int duplicates;          // finite correspondences that repeat an earlier one exactly
 };
 
