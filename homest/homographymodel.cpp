@@ -134,11 +134,8 @@ bool HomographyModel::fit(const double *H, double *out) const {
     if (used < kMinFit) break;
     double normal[81];
     normalMatrix(sums, normal);
-    // A sum past the range of doubles (a point far out, its weight 0 times its square inf):
-    // the fit of the round before stands, and goes into out as any last fit does.
-    bool finite = true;
-    for (int k = 0; k < 81; ++k) finite = finite && isfinite(normal[k]);
-    if (!finite) break;
+    // Not finite: the fit of the round before stands, and goes into out as any last fit does.
+    if (!finiteNormal(normal)) break;
     homographyFromNormal(normal, Hn);
     fitted = true;
   }

@@ -50,9 +50,7 @@ int refineHomography(const double *points, ptrdiff_t K, const Normalisation &T, 
     if (used < 5) break;
     double normal[81];
     normalMatrix(sums, normal);
-    bool finite = true;
-    for (int k = 0; k < 81; ++k) finite = finite && isfinite(normal[k]);
-    if (!finite) break;
+    if (!finiteNormal(normal)) break;
     double next[9];
     homographyFromNormal(normal, next);
     double nextCost = truncatedCost(points, K, next, s2s2, s1s1, threshold2);

@@ -1,5 +1,7 @@
 #include "homographyrows.h"
 
+#include <math.h>
+
 #include "leasteigenvector.h"
 
 void homographyRows(double x, double y, double u, double v, double a[9], double b[9]) {
@@ -18,6 +20,12 @@ void addHomographyRows(double normal[81], double x, double y, double u, double v
 void homographyFromRows(const double h[9], double H[9]) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) H[r + 3 * c] = h[3 * r + c];
+}
+
+bool finiteNormal(const double normal[81]) {
+  bool finite = true;
+  for (int k = 0; k < 81; ++k) finite = finite && isfinite(normal[k]);
+  return finite;
 }
 
 void homographyFromNormal(double normal[81], double H[9]) {

@@ -13,6 +13,10 @@ void addHomographyRows(double normal[81], double x, double y, double u, double v
 // H (column-major) from h, H row by row.
 void homographyFromRows(const double h[9], double H[9]);
 
+// Whether every entry of a normal matrix is finite: a sum past the range of doubles (a point
+// far out, its weight 0 times its square inf) leaves no fit to make.
+bool finiteNormal(const double normal[81]);
+
 // The least-squares H of the rows summed into the upper triangle of normal (which is
 // completed in place): its eigenvector of least eigenvalue.
 void homographyFromNormal(double normal[81], double H[9]);
