@@ -11,8 +11,8 @@
 % The sources follow one rule: in folder <name>/, the gateway is every .cpp whose file name
 % starts with <name>, every other .cpp there is its kernel; a function compiles the kernels
 % of the functions it calls as well, and the frame mexframe/gateway.cpp. No compile
-% contracts floating-point operations, so that the results are bit for bit those of the
-% CMake build on x86-64.
+% contracts floating-point operations, and on 32-bit x86 the arithmetic is SSE2's, not the
+% x87's wider one, so that the results are bit for bit those of the CMake build.
 %
 % Example:
 %   addpath(build_mex('-R2018a'));
@@ -113,7 +113,8 @@ function build_one(root, outdir, entry, shared, common)
   if exist('OCTAVE_VERSION', 'builtin')
     % Octave's mex runs mkoctfile, which takes compiler flags from the environment.
     saved = getenv('CXXFLAGS');
-    setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' -ffp-contract=off']);
+    setenv('CXXFLAGS', [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' -ffp-contract=off' ...
+                        arithmetic_flags()]);
     try
       mex(common{:}, includes{:}, '-o', fullfile(outdir, [name '.' mexext()]), sources{:});
     catch failure
@@ -123,10 +124,22 @@ function build_one(root, outdir, entry, shared, common)
     restore_cxxflags(saved);
   else
     % MATLAB's mex takes them as a variable assignment.
-    mex(common{:}, includes{:}, 'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off', ...
+    mex(common{:}, includes{:}, ['CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off' ...
+                                 arithmetic_flags()], ...
         '-outdir', outdir, '-output', name, sources{:});
   end
   copyfile(fullfile(root, name, [name '.m']), outdir);
+end
+
+% On a 32-bit x86 host the compiler's default arithmetic is the x87's, whose wider
+% intermediates change last bits (one of cubsolve's roots among them): SSE2's is that of
+% every other build.
+function flags = arithmetic_flags()
+  if isempty(regexpi(computer(), '^(i[3-6]86|glnx86)', 'once'))
+    flags = '';
+  else
+    flags = ' -msse2 -mfpmath=sse';
+  end
 end
 
 % The caller's CXXFLAGS back as they were: unset when there were none.
