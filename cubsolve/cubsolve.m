@@ -17,7 +17,9 @@
 %   - P(1) = 0 (with finite P(2:4)): the real roots of P(2)*x^2 + P(3)*x + P(4) in
 %     ascending order: 2-by-1 (a double root twice), 1-by-1 for a linear polynomial, or
 %     0-by-1 when there is no real root. Coefficients of any size: the quadratic is first
-%     scaled by a power of two, which changes no root.
+%     scaled by a power of two, its largest coefficient to about 1, which changes no root;
+%     a coefficient below 1e-308 times the largest then loses digits, and below about
+%     1e-323 times it is 0: [0 1e300 0 -1e-300] gives [0; 0], not [-1e-300; 1e-300].
 %
 %   Limits of the closed form, which no iteration refines; ROOTS (the eigenvalues of the
 %   companion matrix) is the remedy for such cubics, with real (r(imag (r) == 0)) for the
