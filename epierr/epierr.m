@@ -19,7 +19,10 @@
 %   in column-major order); U a full double matrix with exactly 6 rows (6-by-0 gives
 %   1-by-0). Of complex arguments only the real parts are read.
 %
-%   Example:
+%   Example: a rectified pair, whose matching points lie on the same row (y1 = y2).
+%       F = [0 0 0; 0 0 -1; 0 1 0];       % u1'*F*u2 = y2 - y1
+%       U = [100 200 300; 50 80 120; 1 1 1; 90 170 260; 50 81 118; 1 1 1];
+%       epierr(F, U)                      % [0 0.5 2]: (y2 - y1)^2 / 2
 %       inliers = epierr(F, U) < 1.5^2;   % within about 1.5 pixels
 %
 %   See also KRONROWS, PENCILDET, CUBSOLVE.

@@ -19,12 +19,7 @@ if (isempty (points))
            size (U, 2), sum (~truth), noise);
   bounds = [0 640 0 480];
 else
-  try
-    U = read_correspondences (points);
-  catch err
-    fprintf (2, '%s\n', err.message);
-    exit (1);
-  end
+  U = read_correspondences (points);
   fprintf ('%s: %d correspondences\n', points, size (U, 2));
   margin = 10;
   xs = U([1 4], :);
@@ -32,18 +27,12 @@ else
   bounds = [min(xs(:)) - margin, max(xs(:)) + margin, min(ys(:)) - margin, max(ys(:)) + margin];
 end
 if (size (U, 2) < 8)
-  fprintf (2, 'at least 8 correspondences are needed, got %d\n', size (U, 2));
-  exit (1);
+  error ('epipolar_demo:tooFew', 'at least 8 correspondences are needed, got %d', size (U, 2));
 end
 
-try
-  tic;
-  [F, inlier, report] = fundest (U, 'Threshold', threshold);
-  elapsed = toc;
-catch err
-  fprintf (2, '%s\n', err.message);
-  exit (1);
-end
+tic;
+[F, inlier, report] = fundest (U, 'Threshold', threshold);
+elapsed = toc;
 fprintf ('fundest: F in %.1f ms: %d seven-point samples, %d inliers (%.1f %%) within %.1f px\n', ...
          1000 * elapsed, report.samples, report.inliers, 100 * mean (inlier), threshold);
 fprintf ('median distance of the inliers, sqrt(Sampson error): %.3f px\n', report.median_error);

@@ -21,34 +21,24 @@ if (isempty (output))
 end
 threshold = 1.5;      % pixels of sqrt(Sampson error)
 
-try
-  U = read_correspondences (pair);
-  rig = read_rig (rig_file);
-catch err
-  fprintf (2, '%s\n', err.message);
-  exit (1);
-end
+U = read_correspondences (pair);
+rig = read_rig (rig_file);
 K1 = rig.K1;
 K2 = rig.K2;
 fprintf ('%s: %d matches; cameras of %s (focal lengths %.1f and %.1f px)\n', pair, ...
          size (U, 2), rig_file, K1(1, 1), K2(1, 1));
 
-try
-  tic;
-  [E, inliers, report] = essest (U, K1, K2, 'Threshold', threshold);
-  elapsed_E = toc;
-  tic;
-  [R, t, front] = relpose (E, U(:, inliers), K1, K2);
-  elapsed_pose = toc;
-  P1 = K1 * [eye(3), zeros(3, 1)];
-  P2 = K2 * [R, t];
-  tic;
-  [X, errors, in_front] = triangulate (U(:, inliers), P1, P2);
-  elapsed_X = toc;
-catch err
-  fprintf (2, '%s\n', err.message);
-  exit (1);
-end
+tic;
+[E, inliers, report] = essest (U, K1, K2, 'Threshold', threshold);
+elapsed_E = toc;
+tic;
+[R, t, front] = relpose (E, U(:, inliers), K1, K2);
+elapsed_pose = toc;
+P1 = K1 * [eye(3), zeros(3, 1)];
+P2 = K2 * [R, t];
+tic;
+[X, errors, in_front] = triangulate (U(:, inliers), P1, P2);
+elapsed_X = toc;
 fprintf ('essest: E in %.1f ms, %d inliers (%.1f %%) within %.1f px\n', 1000 * elapsed_E, ...
          sum (inliers), 100 * mean (inliers), threshold);
 fprintf ('relpose: R and t in %.1f ms, %d of the inliers in front of both cameras\n', ...

@@ -89,8 +89,10 @@
 %   Errors: fewer than 8 correspondences, an unknown option (also a name with a NUL
 %   character in it) or a bad value (a value of another class than double is named by its
 %   class), an odd number of option arguments, and data where no candidate has 8 inliers
-%   (fewer than 8 distinct points, all points on a line, or a threshold far below the
-%   noise).
+%   (fewer than 8 distinct points, all points on a line, a threshold far below the
+%   noise, or noise-free points that one homography maps exactly, of a plane or of a camera
+%   that only rotated, with no other correspondence: every seven of them are rank-deficient
+%   and give no candidate; HOMEST fits them).
 %
 %   Example:
 %       [U, F_true, truth] = two_view_scene (1000, 1, 0.5, 0.3);   % in examples/
