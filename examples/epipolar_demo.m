@@ -4,11 +4,16 @@
 % synthetic scene with a known F, pixel noise and 30 % gross outliers and compares the
 % estimate with the truth; with EPIPOLAR_POINTS naming a text file of "x1 y1 x2 y2" rows
 % it estimates F for those.
-% The drawing goes to EPIPOLAR_OUTPUT (default build/epipolar_demo.png).
+% The drawing goes to EPIPOLAR_OUTPUT (default build/epipolar_demo.png, or epipolar_demo.png
+% in the current folder where it has no build folder).
 points = getenv ('EPIPOLAR_POINTS');
 output = getenv ('EPIPOLAR_OUTPUT');
 if (isempty (output))
-  output = fullfile ('build', 'epipolar_demo.png');
+  % build/ in a checkout, where make runs it; the current folder elsewhere (the package).
+  output = 'epipolar_demo.png';
+  if (exist ('build', 'dir'))
+    output = fullfile ('build', output);
+  end
 end
 threshold = 1.5;      % pixels of sqrt(Sampson error)
 

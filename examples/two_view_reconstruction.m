@@ -6,7 +6,8 @@
 % (default bench/realpairs/chess01.txt, rows "x1 y1 x2 y2", # lines skipped), EPIPOLAR_RIG
 % the rig (default bench/realpairs/chess.rig: K1, K2 and the calibrated R, t, read by
 % read_rig). The pose found is compared with the rig's.
-% The drawing goes to EPIPOLAR_OUTPUT (default build/two_view_reconstruction.png).
+% The drawing goes to EPIPOLAR_OUTPUT (default build/two_view_reconstruction.png, or
+% two_view_reconstruction.png in the current folder where it has no build folder).
 pair = getenv ('EPIPOLAR_PAIR');
 if (isempty (pair))
   pair = fullfile ('bench', 'realpairs', 'chess01.txt');
@@ -17,7 +18,11 @@ if (isempty (rig_file))
 end
 output = getenv ('EPIPOLAR_OUTPUT');
 if (isempty (output))
-  output = fullfile ('build', 'two_view_reconstruction.png');
+  % build/ in a checkout, where make runs it; the current folder elsewhere (the package).
+  output = 'two_view_reconstruction.png';
+  if (exist ('build', 'dir'))
+    output = fullfile ('build', output);
+  end
 end
 threshold = 1.5;      % pixels of sqrt(Sampson error)
 

@@ -37,3 +37,24 @@
 %! unwind_protect_cleanup
 %!   unlink (few);
 %! end_unwind_protect
+
+## Outside a checkout (no build folder where it runs) the synthetic demo draws into the
+## current folder; it used to stop at saving, build/ missing.
+%!test
+%! here = pwd ();
+%! folder = tempname ();
+%! mkdir (folder);
+%! saved = getenv ("EPIPOLAR_OUTPUT");
+%! unsetenv ("EPIPOLAR_OUTPUT");
+%! unwind_protect
+%!   cd (folder);
+%!   evalc ("epipolar_demo");
+%!   assert (exist (fullfile (folder, "epipolar_demo.png"), "file") == 2);
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   if (! isempty (saved))
+%!     setenv ("EPIPOLAR_OUTPUT", saved);
+%!   endif
+%!   confirm_recursive_rmdir (false, "local");
+%!   rmdir (folder, "s");
+%! end_unwind_protect
