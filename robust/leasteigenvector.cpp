@@ -58,14 +58,20 @@ void jacobiLeastEigenvector(double A[81], double v[9]) {
 }
 
 // Solves L * L' * x = b in place for the lower Cholesky factor L (row-major, 9-by-9).
+// Unrolled, here and in the factorisation: the loops' tests and indices were most of the
+// instructions of these short sums; the operations and their order are the loops'.
 void solveCholesky(const double L[81], double x[9]) {
+#pragma GCC unroll 9
   for (int r = 0; r < 9; ++r) {
     double sum = x[r];
+#pragma GCC unroll 9
     for (int c = 0; c < r; ++c) sum -= L[9 * r + c] * x[c];
     x[r] = sum / L[10 * r];
   }
+#pragma GCC unroll 9
   for (int r = 8; r >= 0; --r) {
     double sum = x[r];
+#pragma GCC unroll 9
     for (int c = r + 1; c < 9; ++c) sum -= L[9 * c + r] * x[c];
     x[r] = sum / L[10 * r];
   }
@@ -149,9 +155,12 @@ void leastEigenvector(double A[81], double v[9]) {
   for (int k = 0; k < 9; ++k) trace += A[10 * k];
   double shift = kShift * trace;
   double *L = A;  // the lower triangle is overwritten by the factor
+#pragma GCC unroll 9
   for (int r = 0; r < 9; ++r) {
+#pragma GCC unroll 9
     for (int c = 0; c <= r; ++c) {
       double sum = A[9 * r + c] + (r == c ? shift : 0);
+#pragma GCC unroll 9
       for (int k = 0; k < c; ++k) sum -= L[9 * r + k] * L[9 * c + k];
       if (r == c)
         L[10 * r] = sqrt(sum > 0 ? sum : shift > 0 ? shift : 1e-300);
