@@ -17,8 +17,10 @@
 #include "paireddot.h"
 #include "plainsampsonerrors.h"
 #include "random.h"
+#include "randomvalues.h"
 #include "rank2refinement.h"
 #include "robustscale.h"
+#include "sampsonerrors.h"
 #include "sevenpoint.h"
 #include "twoviewscene.h"
 #include "verification.h"
@@ -238,6 +240,50 @@ TEST(Verification, EarlyExitsStopOnlyModelsThatCannotWin) {
   EXPECT_LT(tested.tested, 50);
   // The true model passes the SPRT.
   EXPECT_TRUE(verifyModel(s.F, s.U.data(), 500, 0, 2.25, INFINITY, &sprt).complete);
+}
+
+// verifyModel without the SPRT scores the errors two at a time in lanes; it must give what
+// scoreModel gives on the errors written one block at a time, to the bit: the same sum in
+// the same order, the same inliers, and the bound tested after the same blocks.
+void expectScoresAgree(const double *F, const std::vector<double> &U, ptrdiff_t start, double bound,
+                       const char *what) {
+  const ptrdiff_t M = static_cast<ptrdiff_t>(U.size() / 6);
+  auto errors = [&](ptrdiff_t first, int count, double *out) {
+    sampsonErrorsPortable(F, U.data() + 6 * first, count, out);
+  };
+  Verification expected = scoreModel(errors, M, start, 2.25, bound, nullptr);
+  Verification actual = verifyModel(F, U.data(), M, start, 2.25, bound, nullptr);
+  EXPECT_EQ(std::memcmp(&actual.cost, &expected.cost, sizeof(double)), 0)
+      << what << ": " << actual.cost << " against " << expected.cost << ", M " << M << ", start "
+      << start << ", bound " << bound;
+  EXPECT_EQ(actual.inliers, expected.inliers) << what;
+  EXPECT_EQ(actual.tested, expected.tested) << what;
+  EXPECT_EQ(actual.complete, expected.complete) << what;
+  EXPECT_FALSE(actual.rejectedBySprt) << what;
+}
+
+TEST(Verification, ScoresInLanesAreTheBlockScoresToTheBit) {
+  const double kInf = INFINITY, kNaN = NAN;
+  TwoViewScene s = makeScene({500, 0.5, 0.3, 0, 9});
+  const double wrong[9] = {0, 0, 0, 0, 0, -1, 0, 1, 0};
+  for (ptrdiff_t M : {1, 2, 15, 16, 17, 33, 500}) {
+    std::vector<double> U(s.U.begin(), s.U.begin() + 6 * M);
+    for (ptrdiff_t start : {ptrdiff_t{0}, ptrdiff_t{1}, M / 2, M - 1}) {
+      if (start >= M) continue;
+      // Bounds that stop the scores in various blocks, at their ends and between them.
+      for (double bound : {kInf, 0.0, 1.0, 0.1 * M, 0.5 * M, 2.25 * M, kNaN}) {
+        expectScoresAgree(s.F, U, start, bound, "true F");
+        expectScoresAgree(wrong, U, start, bound, "wrong F");
+      }
+    }
+  }
+  // Coordinates and entries of F that make infinite and NaN errors, and huge ones.
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::vector<double> F = mixedValues(9, seed, 8), U = mixedValues(6 * 41, 100 + seed, 8);
+    for (double &u : U) u *= 1e-3;
+    for (double bound : {kInf, 10.0, 40.0})
+      expectScoresAgree(F.data(), U, seed % 41, bound, "special values");
+  }
 }
 
 TEST(Rank2Refinement, KeepsRank2AndLowersTheSampsonCostFromAPerturbedF) {
