@@ -96,7 +96,8 @@ Verification scoreModelInPairs(const Pair &pair, ptrdiff_t M, ptrdiff_t start, d
   const __m128d t = _mm_set1_pd(threshold2);
   Verification v{0, 0, 0, false, false};
   double cost = 0;
-  ptrdiff_t inliers = 0;
+  // The inliers of each lane: a comparison's mask is -1 where it holds, subtracted.
+  __m128i inliers = _mm_setzero_si128();
   ptrdiff_t i = start;
   while (v.tested < M) {
     ptrdiff_t count = M - i < kScoringBlock ? M - i : kScoringBlock;
@@ -106,23 +107,26 @@ Verification scoreModelInPairs(const Pair &pair, ptrdiff_t M, ptrdiff_t start, d
       __m128d e = pair(i + k, i + k + 1);
       // minpd takes its second operand unless the first is below it: t for a NaN.
       __m128d truncated = _mm_min_pd(e, t);
-      int below = _mm_movemask_pd(_mm_cmplt_pd(e, t));
+      inliers = _mm_sub_epi64(inliers, _mm_castpd_si128(_mm_cmplt_pd(e, t)));
       cost += _mm_cvtsd_f64(truncated);
       cost += _mm_cvtsd_f64(_mm_unpackhi_pd(truncated, truncated));
-      inliers += (below & 1) + (below >> 1);
     }
     if (k < count) {
+      // A last odd one in both lanes: the first counts.
       __m128d e = pair(i + k, i + k);
+      __m128d below = _mm_cmplt_pd(e, t);
+      inliers = _mm_sub_epi64(inliers, _mm_castpd_si128(_mm_unpacklo_pd(below, _mm_setzero_pd())));
       cost += _mm_cvtsd_f64(_mm_min_pd(e, t));
-      inliers += _mm_movemask_pd(_mm_cmplt_pd(e, t)) & 1;
     }
     v.tested += count;
     if (cost > bound) break;
     i += count;
     if (i == M) i = 0;
   }
+  long long lanes[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), inliers);
   v.cost = cost;
-  v.inliers = inliers;
+  v.inliers = static_cast<ptrdiff_t>(lanes[0] + lanes[1]);
   v.complete = v.tested == M && !(cost > bound);
   return v;
 }
