@@ -87,14 +87,19 @@ bool normalise9(double x[9]) {
   return true;
 }
 
-// x' * A * y for the symmetric 9-by-9 A.
-double form9(const double A[81], const double x[9], const double y[9]) {
-  double sum = 0;
+// A * y for the 9-by-9 A, row by row.
+void times9(const double A[81], const double y[9], double Ay[9]) {
   for (int r = 0; r < 9; ++r) {
     double row = 0;
     for (int c = 0; c < 9; ++c) row += A[9 * r + c] * y[c];
-    sum += x[r] * row;
+    Ay[r] = row;
   }
+}
+
+// x' * A * y from Ay = A * y, for the symmetric 9-by-9 A.
+double form9(const double x[9], const double Ay[9]) {
+  double sum = 0;
+  for (int r = 0; r < 9; ++r) sum += x[r] * Ay[r];
   return sum;
 }
 
@@ -126,9 +131,12 @@ bool leastOfBlock(const double A[81], const double L[81], double trace, const do
   for (int it = 0; it < kIterations; ++it) {
     for (int j = 0; j < kBlock; ++j) solveCholesky(L, X[j]);
     if (!orthonormalise(X)) return false;
+    // Each A * X[j] once, for the three entries of B that take it.
     Eigen::Matrix3d B;
+    double AX[kBlock][9];
+    for (int j = 0; j < kBlock; ++j) times9(A, X[j], AX[j]);
     for (int i = 0; i < kBlock; ++i)
-      for (int j = i; j < kBlock; ++j) B(i, j) = B(j, i) = form9(A, X[i], X[j]);
+      for (int j = i; j < kBlock; ++j) B(i, j) = B(j, i) = form9(X[i], AX[j]);
     Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> ritz(B);
     Eigen::Vector3d c = ritz.eigenvectors().col(0);
     double theta = ritz.eigenvalues()(0), residual = 0;
