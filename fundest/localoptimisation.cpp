@@ -5,7 +5,6 @@
 #include "matrix3map.h"
 #include "rank2refinement.h"
 #include "sampsonerrors.h"
-#include "sampsonresidual.h"
 #include "verification.h"
 
 namespace {
@@ -32,16 +31,7 @@ bool reweightedFit(const double *Q, ptrdiff_t n, const Normalisation &T, double 
     double normal[81] = {0};
     DesignRows rows;
     rows.count = 0;
-    ptrdiff_t used = 0;
-    for (ptrdiff_t i = 0; i < n; ++i) {
-      const double *q = Q + 4 * i;
-      double n1[3] = {q[0], q[1], 1}, n2[3] = {q[2], q[3], 1}, g;
-      double e = sampsonResidual(T, Fn, n1, n2, g), error = e * e / g;
-      if (!(error < cut)) continue;
-      double tukey = 1 - error / cut;
-      addDesignRow(rows, normal, n1[0], n1[1], n2[0], n2[1], tukey * tukey / g);
-      ++used;
-    }
+    ptrdiff_t used = addTukeyRows(Q, n, T, Fn, cut, rows, normal);
     flushDesignRows(rows, normal);
     if (used < 8 || !solveNormalMatrix(normal, Fn)) break;
     fitted = true;

@@ -434,6 +434,39 @@ int inlierCount(const double *F, const TwoViewScene &s, double threshold2) {
 // lower MSAC cost than the true F's: a fit to the noisy inliers, not a polish of the sample.
 // The sample: the first run of seven inliers whose model keeps a third of the inliers (one
 // that a search would optimise; a model of seven ill-placed points may keep none).
+// A reweighting round's rows, two correspondences a step in lanes, against one at a time:
+// the same rows in the same order, so the same normal matrix and count to the bit, with
+// rows flushed at block ends that fall between the two of a pair, and with non-finite
+// coordinates and entries of Fn among them.
+TEST(LocalOptimisation, TukeyRowsInLanesAreTheRowsOneAtATime) {
+  const Normalisation T{0, 0, 1.7, 0, 0, 2.3};
+  for (unsigned oneIn : {1000u, 8u})
+    for (int n : {0, 1, 2, 3, 31, 32, 33, 64, 65, 101})
+      for (unsigned seed = 0; seed < 6; ++seed) {
+        std::vector<double> Q = mixedValues(4 * n, 1000 * oneIn + 10 * n + seed, oneIn);
+        std::vector<double> Fn = mixedValues(9, 77 + seed, oneIn);
+        for (double &q : Q) q *= 1e-3;
+        for (double &f : Fn) f *= 1e-3;
+        // A cut that takes in about half of them, and a few rows before them in the block.
+        const double cut = seed % 2 ? 1e-2 : 1e3;
+        const int before = static_cast<int>(seed * 7 % 32);
+        std::vector<double> expected(81, 0.0), actual(81, 0.0);
+        DesignRows a, b;
+        a.count = b.count = 0;
+        for (int k = 0; k < before; ++k) {
+          addDesignRow(a, expected.data(), 0.1 * k, -0.2, 0.3, 0.01 * k, 0.5);
+          addDesignRow(b, actual.data(), 0.1 * k, -0.2, 0.3, 0.01 * k, 0.5);
+        }
+        ptrdiff_t used0 = addTukeyRowsPortable(Q.data(), n, T, Fn.data(), cut, a, expected.data());
+        ptrdiff_t used1 = addTukeyRows(Q.data(), n, T, Fn.data(), cut, b, actual.data());
+        flushDesignRows(a, expected.data());
+        flushDesignRows(b, actual.data());
+        EXPECT_EQ(used1, used0) << "n " << n << ", seed " << seed << ", one in " << oneIn;
+        EXPECT_TRUE(sameValues(actual, expected))
+            << "n " << n << ", seed " << seed << ", one in " << oneIn;
+      }
+}
+
 TEST(LocalOptimisation, LowersTheCostOfASevenPointModelBelowTheTrueF) {
   const double threshold2 = 1.5 * 1.5;
   for (unsigned seed = 1; seed <= 10; ++seed) {
