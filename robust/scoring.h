@@ -99,6 +99,7 @@ Verification scoreModelInPairs(const Pair &pair, ptrdiff_t M, ptrdiff_t start, d
   // The inliers of each lane: a comparison's mask is -1 where it holds, subtracted.
   __m128i inliers = _mm_setzero_si128();
   ptrdiff_t i = start;
+  bool stopped = false;
   while (v.tested < M) {
     ptrdiff_t count = M - i < kScoringBlock ? M - i : kScoringBlock;
     if (count > M - v.tested) count = M - v.tested;
@@ -119,7 +120,10 @@ Verification scoreModelInPairs(const Pair &pair, ptrdiff_t M, ptrdiff_t start, d
       cost += _mm_cvtsd_f64(_mm_min_pd(e, t));
     }
     v.tested += count;
-    if (cost > bound) break;
+    if (cost > bound) {
+      stopped = true;
+      break;
+    }
     i += count;
     if (i == M) i = 0;
   }
@@ -127,7 +131,7 @@ Verification scoreModelInPairs(const Pair &pair, ptrdiff_t M, ptrdiff_t start, d
   _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), inliers);
   v.cost = cost;
   v.inliers = static_cast<ptrdiff_t>(lanes[0] + lanes[1]);
-  v.complete = v.tested == M && !(cost > bound);
+  v.complete = !stopped;
   return v;
 }
 #endif

@@ -266,12 +266,12 @@ TEST(Verification, ScoresInLanesAreTheBlockScoresToTheBit) {
   const double kInf = INFINITY, kNaN = NAN;
   TwoViewScene s = makeScene({500, 0.5, 0.3, 0, 9});
   const double wrong[9] = {0, 0, 0, 0, 0, -1, 0, 1, 0};
-  for (ptrdiff_t M : {1, 2, 15, 16, 17, 33, 500}) {
+  for (ptrdiff_t M : {0, 1, 2, 15, 16, 17, 33, 500}) {
     std::vector<double> U(s.U.begin(), s.U.begin() + 6 * M);
     for (ptrdiff_t start : {ptrdiff_t{0}, ptrdiff_t{1}, M / 2, M - 1}) {
-      if (start >= M) continue;
+      if (start < 0 || (M > 0 && start >= M)) continue;
       // Bounds that stop the scores in various blocks, at their ends and between them.
-      for (double bound : {kInf, 0.0, 1.0, 0.1 * M, 0.5 * M, 2.25 * M, kNaN}) {
+      for (double bound : {kInf, -1.0, 0.0, 1.0, 0.1 * M, 0.5 * M, 2.25 * M, kNaN}) {
         expectScoresAgree(s.F, U, start, bound, "true F");
         expectScoresAgree(wrong, U, start, bound, "wrong F");
       }
