@@ -113,7 +113,7 @@ bool planeDegenerate(const double *U7, const double *Fn, double tolerance, doubl
 
 bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, double tolerance,
                       double threshold2, int pairs, RandomState &random, ptrdiff_t *offPlane,
-                      double *F) {
+                      double *F, Verification *scored) {
   // The plane's homography from all its correspondences, not only the sample's three.
   double tolerance2 = tolerance * tolerance;
   double plane[9];
@@ -153,6 +153,7 @@ bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, do
     if (v.complete && v.cost < bestCost) {
       bestCost = v.cost;
       Matrix3Map{F} = ConstMatrix3Map{Fp};
+      if (scored) *scored = v;
     }
   }
   return bestCost < INFINITY;

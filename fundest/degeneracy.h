@@ -12,6 +12,7 @@
 
 #include "correspondences.h"
 #include "random.h"
+#include "scoring.h"
 
 // U7: the sample, 6-by-7 normalised; Fn its candidate in normalised coordinates; tolerance:
 // how far (normalised image-1 units) H * n2 may fall from n1. On true, H (normalised,
@@ -22,10 +23,11 @@ bool planeDegenerate(const double *U7, const double *Fn, double tolerance, doubl
 // the plane of H: for each, the line through n1 and H * n2 passes through e1. H is first
 // refitted to the correspondences within the tolerance of it, which is also what tells on
 // and off apart. Up to `pairs` random pairs; the best by truncated Sampson cost on those M
-// goes to F (pixels). `offPlane` holds M indices. Returns false when fewer than two
-// correspondences lie off the plane.
+// goes to F (pixels), and its score on those M (complete, from the first) to *scored if
+// given. `offPlane` holds M indices. Returns false when fewer than two correspondences lie
+// off the plane.
 bool planeAndParallax(const Correspondences &C, ptrdiff_t M, const double *H, double tolerance,
                       double threshold2, int pairs, RandomState &random, ptrdiff_t *offPlane,
-                      double *F);
+                      double *F, Verification *scored = nullptr);
 
 #endif

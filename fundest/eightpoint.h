@@ -2,7 +2,10 @@
 #ifndef FUNDEST_EIGHTPOINT_H
 #define FUNDEST_EIGHTPOINT_H
 
+#include <stddef.h>
+
 #include "leasteigenvector.h"
+#include "normalisation.h"
 
 // The sum of weight * d * d' over correspondences, d = kron(n2, n1) the design row of one
 // normalised correspondence, as the upper triangle of the 9-by-9 normal matrix (row-major,
@@ -26,6 +29,16 @@ inline void addDesignRow(DesignRows &rows, double M[81], double n1x, double n1y,
   }
   if (++rows.count == DesignRows::kBlock) flushDesignRows(rows, M);
 }
+
+// The rows of one reweighting round: of the first n normalised correspondences of Q (4 a
+// column: n1x, n1y, n2x, n2y), those whose Sampson error in pixels e^2 / g under Fn is below
+// cut, each weighted by its Tukey weight (1 - error / cut)^2 over g, added to rows and M by
+// addDesignRow in order. Returns how many. Two correspondences a step with SSE2, each lane
+// making the operations of addTukeyRowsPortable, which takes one at a time.
+ptrdiff_t addTukeyRows(const double *Q, ptrdiff_t n, const Normalisation &T, const double Fn[9],
+                       double cut, DesignRows &rows, double M[81]);
+ptrdiff_t addTukeyRowsPortable(const double *Q, ptrdiff_t n, const Normalisation &T,
+                               const double Fn[9], double cut, DesignRows &rows, double M[81]);
 
 // Fn from the normal matrix: its eigenvector of least eigenvalue, made rank 2 by zeroing the
 // smallest singular value, unit Frobenius norm. Returns false when M is not finite.

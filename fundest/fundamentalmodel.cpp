@@ -87,10 +87,12 @@ bool FundamentalModel::tryPlaneAndParallax(const double *H, RandomState &random,
   // The plane, the points off it and the pairs come from the first columns of P (a random
   // subset): enough for the epipole, at a bounded cost.
   ptrdiff_t subset = C_.count < kLocalOptimisationLimit ? C_.count : kLocalOptimisationLimit;
+  Verification v;
   if (!planeAndParallax(C_, subset, H, threshold_ * C_.T.s1, threshold2_, kParallaxPairs, random,
-                        offPlane_, parallax.model))
+                        offPlane_, parallax.model, &v))
     return false;
-  Verification v = verify(parallax.model, 0, INFINITY, nullptr);
+  // Its score on all the correspondences: the one it was chosen by where they were all read.
+  if (subset < C_.count) v = verify(parallax.model, 0, INFINITY, nullptr);
   parallax.cost = v.cost;
   parallax.inliers = v.inliers;
   optimise(parallax);

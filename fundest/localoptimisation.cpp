@@ -5,7 +5,6 @@
 #include "matrix3map.h"
 #include "rank2refinement.h"
 #include "sampsonerrors.h"
-#include "sampsonresidual.h"
 #include "verification.h"
 
 namespace {
@@ -32,16 +31,7 @@ bool reweightedFit(const double *Q, ptrdiff_t n, const Normalisation &T, double 
     double normal[81] = {0};
     DesignRows rows;
     rows.count = 0;
-    ptrdiff_t used = 0;
-    for (ptrdiff_t i = 0; i < n; ++i) {
-      const double *q = Q + 4 * i;
-      double n1[3] = {q[0], q[1], 1}, n2[3] = {q[2], q[3], 1}, g;
-      double e = sampsonResidual(T, Fn, n1, n2, g), error = e * e / g;
-      if (!(error < cut)) continue;
-      double tukey = 1 - error / cut;
-      addDesignRow(rows, normal, n1[0], n1[1], n2[0], n2[1], tukey * tukey / g);
-      ++used;
-    }
+    ptrdiff_t used = addTukeyRows(Q, n, T, Fn, cut, rows, normal);
     flushDesignRows(rows, normal);
     if (used < 8 || !solveNormalMatrix(normal, Fn)) break;
     fitted = true;
@@ -81,18 +71,20 @@ bool locallyOptimise(const Correspondences &C, ptrdiff_t limit, double threshold
   if (!reweightedFit(Q, n, T, threshold2, 0, Fn)) return false;
   toPixels(T, Fn, best);
   if (!normaliseFrobenius(best)) return false;
-  double bestCost = subsetCost(best, P, n, threshold2, INFINITY);
-
   // Inner samples (LO-RANSAC): least-squares fits to a few of the inliers, each from a
   // disjoint run of them (P is in random order), reach basins the reweighting from one
   // model misses when some of its inliers are outliers. The best is reweighted in turn.
+  // One pass of the errors gives the inliers and the truncated cost (subsetCost's sum, in
+  // its order: with no bound it reads all n).
   int inliers[kMaxInliers], count = 0;
-  double errors[64];
-  for (ptrdiff_t i = 0; i < n && count < kMaxInliers; i += 64) {
+  double errors[64], bestCost = 0;
+  for (ptrdiff_t i = 0; i < n; i += 64) {
     int block = static_cast<int>(n - i < 64 ? n - i : 64);
     sampsonErrors(best, P + 6 * i, block, errors);
-    for (int k = 0; k < block && count < kMaxInliers; ++k)
-      if (errors[k] < threshold2) inliers[count++] = static_cast<int>(i + k);
+    for (int k = 0; k < block; ++k) {
+      bestCost += errors[k] < threshold2 ? errors[k] : threshold2;  // also for NaN
+      if (errors[k] < threshold2 && count < kMaxInliers) inliers[count++] = static_cast<int>(i + k);
+    }
   }
   double inner[9], innerCost = INFINITY;
   for (int s = 0; s < kInnerSamples && (s + 1) * kInnerSize <= count; ++s) {

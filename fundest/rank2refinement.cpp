@@ -250,6 +250,14 @@ void normalEquations(const Matrix3 &F, const Points &points, ptrdiff_t K, const 
                      r.e / root};
     if (Loss::kWeighted)
       for (int a = 0; a < 10; ++a) row[a] = row[a] * scale;
+    // Both lanes within and room for both: the rows go in as pairs, as they would lane by
+    // lane.
+    if (Lanes::kCount == 2 && used == 2 && within == 3 && count + 2 <= kBlock) {
+      for (int a = 0; a < 10; ++a) storeLanes(row[a], &J[a][count]);
+      count += 2;
+      if (count == kBlock) addBlock();
+      return;
+    }
     for (int k = 0; k < used; ++k) {
       if (!(within >> k & 1)) continue;
       for (int a = 0; a < 10; ++a) storeLane(row[a], k, &J[a][count]);

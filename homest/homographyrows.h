@@ -8,7 +8,32 @@
 void homographyRows(double x, double y, double u, double v, double a[9], double b[9]);
 
 // Adds the correspondence's two rows to the upper triangle of the 9-by-9 normal matrix.
-void addHomographyRows(double normal[81], double x, double y, double u, double v);
+// Inline: the refits call it for every correspondence on a plane.
+inline void addHomographyRows(double normal[81], double x, double y, double u, double v) {
+  // The rows as homographyRows writes them, here so that the compiler sees their constants.
+  const double a[9] = {0, 0, 0, -u, -v, -1, y * u, y * v, y};
+  const double b[9] = {u, v, 1, 0, 0, 0, -x * u, -x * v, -x};
+  // a is 0 in its first three entries and b in its middle three. While every entry is
+  // finite, a product with one of those zeros is a zero, and a zero added leaves a sum as it
+  // was (sums from +0 never become -0): only the other products are made, each rounded and
+  // added as in the full form (a product with 1 or -1 is exact either way). A non-finite
+  // entry (a coordinate's product past the range of doubles) makes NaNs of those zeros, and
+  // takes the full form.
+  double probe = (((((((x + y) + u) + v) + a[6]) + a[7]) + b[6]) + b[7]) * 0;
+  if (!(probe == 0)) {
+    for (int r = 0; r < 9; ++r)
+      for (int c = r; c < 9; ++c) normal[9 * r + c] += a[r] * a[c] + b[r] * b[c];
+    return;
+  }
+  for (int r = 0; r < 3; ++r) {
+    for (int c = r; c < 3; ++c) normal[9 * r + c] += b[r] * b[c];
+    for (int c = 6; c < 9; ++c) normal[9 * r + c] += b[r] * b[c];
+  }
+  for (int r = 3; r < 6; ++r)
+    for (int c = r; c < 9; ++c) normal[9 * r + c] += a[r] * a[c];
+  for (int r = 6; r < 9; ++r)
+    for (int c = r; c < 9; ++c) normal[9 * r + c] += a[r] * a[c] + b[r] * b[c];
+}
 
 // H (column-major) from h, H row by row.
 void homographyFromRows(const double h[9], double H[9]);

@@ -58,14 +58,20 @@ void jacobiLeastEigenvector(double A[81], double v[9]) {
 }
 
 // Solves L * L' * x = b in place for the lower Cholesky factor L (row-major, 9-by-9).
+// Unrolled, here and in the factorisation: the loops' tests and indices were most of the
+// instructions of these short sums; the operations and their order are the loops'.
 void solveCholesky(const double L[81], double x[9]) {
+#pragma GCC unroll 9
   for (int r = 0; r < 9; ++r) {
     double sum = x[r];
+#pragma GCC unroll 9
     for (int c = 0; c < r; ++c) sum -= L[9 * r + c] * x[c];
     x[r] = sum / L[10 * r];
   }
+#pragma GCC unroll 9
   for (int r = 8; r >= 0; --r) {
     double sum = x[r];
+#pragma GCC unroll 9
     for (int c = r + 1; c < 9; ++c) sum -= L[9 * c + r] * x[c];
     x[r] = sum / L[10 * r];
   }
@@ -81,14 +87,19 @@ bool normalise9(double x[9]) {
   return true;
 }
 
-// x' * A * y for the symmetric 9-by-9 A.
-double form9(const double A[81], const double x[9], const double y[9]) {
-  double sum = 0;
+// A * y for the 9-by-9 A, row by row.
+void times9(const double A[81], const double y[9], double Ay[9]) {
   for (int r = 0; r < 9; ++r) {
     double row = 0;
     for (int c = 0; c < 9; ++c) row += A[9 * r + c] * y[c];
-    sum += x[r] * row;
+    Ay[r] = row;
   }
+}
+
+// x' * A * y from Ay = A * y, for the symmetric 9-by-9 A.
+double form9(const double x[9], const double Ay[9]) {
+  double sum = 0;
+  for (int r = 0; r < 9; ++r) sum += x[r] * Ay[r];
   return sum;
 }
 
@@ -120,9 +131,12 @@ bool leastOfBlock(const double A[81], const double L[81], double trace, const do
   for (int it = 0; it < kIterations; ++it) {
     for (int j = 0; j < kBlock; ++j) solveCholesky(L, X[j]);
     if (!orthonormalise(X)) return false;
+    // Each A * X[j] once, for the three entries of B that take it.
     Eigen::Matrix3d B;
+    double AX[kBlock][9];
+    for (int j = 0; j < kBlock; ++j) times9(A, X[j], AX[j]);
     for (int i = 0; i < kBlock; ++i)
-      for (int j = i; j < kBlock; ++j) B(i, j) = B(j, i) = form9(A, X[i], X[j]);
+      for (int j = i; j < kBlock; ++j) B(i, j) = B(j, i) = form9(X[i], AX[j]);
     Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> ritz(B);
     Eigen::Vector3d c = ritz.eigenvectors().col(0);
     double theta = ritz.eigenvalues()(0), residual = 0;
@@ -149,9 +163,12 @@ void leastEigenvector(double A[81], double v[9]) {
   for (int k = 0; k < 9; ++k) trace += A[10 * k];
   double shift = kShift * trace;
   double *L = A;  // the lower triangle is overwritten by the factor
+#pragma GCC unroll 9
   for (int r = 0; r < 9; ++r) {
+#pragma GCC unroll 9
     for (int c = 0; c <= r; ++c) {
       double sum = A[9 * r + c] + (r == c ? shift : 0);
+#pragma GCC unroll 9
       for (int k = 0; k < c; ++k) sum -= L[9 * r + k] * L[9 * c + k];
       if (r == c)
         L[10 * r] = sqrt(sum > 0 ? sum : shift > 0 ? shift : 1e-300);

@@ -17,8 +17,10 @@
 #include "paireddot.h"
 #include "plainsampsonerrors.h"
 #include "random.h"
+#include "randomvalues.h"
 #include "rank2refinement.h"
 #include "robustscale.h"
+#include "sampsonerrors.h"
 #include "sevenpoint.h"
 #include "twoviewscene.h"
 #include "verification.h"
@@ -240,6 +242,50 @@ TEST(Verification, EarlyExitsStopOnlyModelsThatCannotWin) {
   EXPECT_TRUE(verifyModel(s.F, s.U.data(), 500, 0, 2.25, INFINITY, &sprt).complete);
 }
 
+// verifyModel without the SPRT scores the errors two at a time in lanes; it must give what
+// scoreModel gives on the errors written one block at a time, to the bit: the same sum in
+// the same order, the same inliers, and the bound tested after the same blocks.
+void expectScoresAgree(const double *F, const std::vector<double> &U, ptrdiff_t start, double bound,
+                       const char *what) {
+  const ptrdiff_t M = static_cast<ptrdiff_t>(U.size() / 6);
+  auto errors = [&](ptrdiff_t first, int count, double *out) {
+    sampsonErrorsPortable(F, U.data() + 6 * first, count, out);
+  };
+  Verification expected = scoreModel(errors, M, start, 2.25, bound, nullptr);
+  Verification actual = verifyModel(F, U.data(), M, start, 2.25, bound, nullptr);
+  EXPECT_EQ(std::memcmp(&actual.cost, &expected.cost, sizeof(double)), 0)
+      << what << ": " << actual.cost << " against " << expected.cost << ", M " << M << ", start "
+      << start << ", bound " << bound;
+  EXPECT_EQ(actual.inliers, expected.inliers) << what;
+  EXPECT_EQ(actual.tested, expected.tested) << what;
+  EXPECT_EQ(actual.complete, expected.complete) << what;
+  EXPECT_FALSE(actual.rejectedBySprt) << what;
+}
+
+TEST(Verification, ScoresInLanesAreTheBlockScoresToTheBit) {
+  const double kInf = INFINITY, kNaN = NAN;
+  TwoViewScene s = makeScene({500, 0.5, 0.3, 0, 9});
+  const double wrong[9] = {0, 0, 0, 0, 0, -1, 0, 1, 0};
+  for (ptrdiff_t M : {0, 1, 2, 15, 16, 17, 33, 500}) {
+    std::vector<double> U(s.U.begin(), s.U.begin() + 6 * M);
+    for (ptrdiff_t start : {ptrdiff_t{0}, ptrdiff_t{1}, M / 2, M - 1}) {
+      if (start < 0 || (M > 0 && start >= M)) continue;
+      // Bounds that stop the scores in various blocks, at their ends and between them.
+      for (double bound : {kInf, -1.0, 0.0, 1.0, 0.1 * M, 0.5 * M, 2.25 * M, kNaN}) {
+        expectScoresAgree(s.F, U, start, bound, "true F");
+        expectScoresAgree(wrong, U, start, bound, "wrong F");
+      }
+    }
+  }
+  // Coordinates and entries of F that make infinite and NaN errors, and huge ones.
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::vector<double> F = mixedValues(9, seed, 8), U = mixedValues(6 * 41, 100 + seed, 8);
+    for (double &u : U) u *= 1e-3;
+    for (double bound : {kInf, 10.0, 40.0})
+      expectScoresAgree(F.data(), U, seed % 41, bound, "special values");
+  }
+}
+
 TEST(Rank2Refinement, KeepsRank2AndLowersTheSampsonCostFromAPerturbedF) {
   TwoViewScene s = makeScene({300, 0.5, 0, 0, 6});
   Normalisation T = hartleyNormalisation(s.U.data(), 300);
@@ -388,6 +434,39 @@ int inlierCount(const double *F, const TwoViewScene &s, double threshold2) {
 // lower MSAC cost than the true F's: a fit to the noisy inliers, not a polish of the sample.
 // The sample: the first run of seven inliers whose model keeps a third of the inliers (one
 // that a search would optimise; a model of seven ill-placed points may keep none).
+// A reweighting round's rows, two correspondences a step in lanes, against one at a time:
+// the same rows in the same order, so the same normal matrix and count to the bit, with
+// rows flushed at block ends that fall between the two of a pair, and with non-finite
+// coordinates and entries of Fn among them.
+TEST(LocalOptimisation, TukeyRowsInLanesAreTheRowsOneAtATime) {
+  const Normalisation T{0, 0, 1.7, 0, 0, 2.3};
+  for (unsigned oneIn : {1000u, 8u})
+    for (int n : {0, 1, 2, 3, 31, 32, 33, 64, 65, 101})
+      for (unsigned seed = 0; seed < 6; ++seed) {
+        std::vector<double> Q = mixedValues(4 * n, 1000 * oneIn + 10 * n + seed, oneIn);
+        std::vector<double> Fn = mixedValues(9, 77 + seed, oneIn);
+        for (double &q : Q) q *= 1e-3;
+        for (double &f : Fn) f *= 1e-3;
+        // A cut that takes in about half of them, and a few rows before them in the block.
+        const double cut = seed % 2 ? 1e-2 : 1e3;
+        const int before = static_cast<int>(seed * 7 % 32);
+        std::vector<double> expected(81, 0.0), actual(81, 0.0);
+        DesignRows a, b;
+        a.count = b.count = 0;
+        for (int k = 0; k < before; ++k) {
+          addDesignRow(a, expected.data(), 0.1 * k, -0.2, 0.3, 0.01 * k, 0.5);
+          addDesignRow(b, actual.data(), 0.1 * k, -0.2, 0.3, 0.01 * k, 0.5);
+        }
+        ptrdiff_t used0 = addTukeyRowsPortable(Q.data(), n, T, Fn.data(), cut, a, expected.data());
+        ptrdiff_t used1 = addTukeyRows(Q.data(), n, T, Fn.data(), cut, b, actual.data());
+        flushDesignRows(a, expected.data());
+        flushDesignRows(b, actual.data());
+        EXPECT_EQ(used1, used0) << "n " << n << ", seed " << seed << ", one in " << oneIn;
+        EXPECT_TRUE(sameValues(actual, expected))
+            << "n " << n << ", seed " << seed << ", one in " << oneIn;
+      }
+}
+
 TEST(LocalOptimisation, LowersTheCostOfASevenPointModelBelowTheTrueF) {
   const double threshold2 = 1.5 * 1.5;
   for (unsigned seed = 1; seed <= 10; ++seed) {

@@ -275,6 +275,26 @@ TEST(HomographyModel, ARoundThatOverflowsKeepsTheFitBeforeIt) {
 
 }  // namespace
 
+// The rows' products summed into the normal matrix: the sums skip the products with the
+// rows' zeros only where that leaves every sum's bits as the full products give them,
+// for zeros, overflowing products, infinities and NaNs among the coordinates as well.
+TEST(HomographyRows, AddedRowsGiveTheFullProductsSums) {
+  for (unsigned oneIn : {1000u, 16u, 4u})
+    for (unsigned seed = 0; seed < 20; ++seed) {
+      std::vector<double> v = mixedValues(4 * 30, 100 * oneIn + seed, oneIn);
+      std::vector<double> actual(81, 0.0), expected(81, 0.0);
+      for (int i = 0; i < 30; ++i) {
+        const double *c = &v[4 * i];
+        addHomographyRows(actual.data(), c[0], c[1], c[2], c[3]);
+        double a[9], b[9];
+        homographyRows(c[0], c[1], c[2], c[3], a, b);
+        for (int r = 0; r < 9; ++r)
+          for (int q = r; q < 9; ++q) expected[9 * r + q] += a[r] * a[q] + b[r] * b[q];
+      }
+      EXPECT_TRUE(sameValues(actual, expected)) << "one in " << oneIn << ", seed " << seed;
+    }
+}
+
 // The isotropic sums stand for the general ones with w11 = w22 = w, w12 = 0: the fits that
 // take them must see the same normal matrix, to the bit.
 TEST(HomographyRows, IsotropicSumsGiveTheGeneralNormalMatrix) {
