@@ -79,7 +79,9 @@
 %       H_true = H_true / norm(H_true, 'fro');
 %       [~, k] = max(abs(H_true(:)));  H_true = H_true * sign(H_true(k));
 %       norm(H - H_true, 'fro')                            % small: H_true's scale and sign
-%       [sum(inliers & ~outlier), sum(inliers & outlier)]  % nearly all inliers, few outliers
+%       [sum(inliers & ~outlier), sum(~outlier)]  % about 9 in 10 of the true inliers:
+%       % the noise in both images takes the others' transfer distance past 1.5 px
+%       sum(inliers & outlier)                    % few outliers, if any
 %
 %   See also FUNDEST, EPIERR.
 
