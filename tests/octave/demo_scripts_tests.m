@@ -39,8 +39,16 @@
 %! end_unwind_protect
 
 ## Outside a checkout (no build folder where it runs) the synthetic demo draws into the
-## current folder; it used to stop at saving, build/ missing.
+## current folder; it used to stop at saving, build/ missing. Only where the host can draw:
+## an Octave without the fonts its text renderer needs cannot make axes at all.
 %!test
+%! try
+%!   figure_handle = figure ("visible", "off");
+%!   axes ();
+%!   close (figure_handle);
+%! catch
+%!   return;
+%! end_try_catch
 %! here = pwd ();
 %! folder = tempname ();
 %! mkdir (folder);
