@@ -6,6 +6,8 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 
+#include "correspondencelanes.h"
+
 // F's nine entries, each in both lanes.
 struct SampsonLanes {
   __m128d f[9];
@@ -21,10 +23,8 @@ inline SampsonLanes sampsonLanes(const double *F) {
 // makes exactly the operations of the formula, in its order and grouping.
 inline __m128d sampsonPair(const SampsonLanes &s, const double *a, const double *b) {
   const __m128d *f = s.f;
-  __m128d p1 = _mm_loadu_pd(a), q1 = _mm_loadu_pd(b);          // (x1, y1)
-  __m128d p2 = _mm_loadu_pd(a + 3), q2 = _mm_loadu_pd(b + 3);  // (x2, y2)
-  __m128d x1 = _mm_unpacklo_pd(p1, q1), y1 = _mm_unpackhi_pd(p1, q1);
-  __m128d x2 = _mm_unpacklo_pd(p2, q2), y2 = _mm_unpackhi_pd(p2, q2);
+  const CorrespondenceLanes c = correspondenceLanes(a, b);
+  const __m128d x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
   __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(f[0], x2), _mm_mul_pd(f[3], y2)), f[6]);
   __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(f[1], x2), _mm_mul_pd(f[4], y2)), f[7]);
   __m128d l3 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(f[2], x2), _mm_mul_pd(f[5], y2)), f[8]);

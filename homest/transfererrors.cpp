@@ -2,6 +2,8 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+
+#include "correspondencelanes.h"
 #endif
 
 void transferErrorsPortable(const double *H, const double *U, int count, double *errors) {
@@ -26,10 +28,8 @@ inline __m128d mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
 // The errors of the correspondences whose columns start at a and b, one per SSE2 lane, each
 // lane with exactly the operations of the portable loop, in its order and grouping.
 inline __m128d errorPair(const __m128d h[9], const double *a, const double *b) {
-  __m128d p1 = _mm_loadu_pd(a), q1 = _mm_loadu_pd(b);          // (x1, y1)
-  __m128d p2 = _mm_loadu_pd(a + 3), q2 = _mm_loadu_pd(b + 3);  // (x2, y2)
-  __m128d x1 = _mm_unpacklo_pd(p1, q1), y1 = _mm_unpackhi_pd(p1, q1);
-  __m128d x2 = _mm_unpacklo_pd(p2, q2), y2 = _mm_unpackhi_pd(p2, q2);
+  const CorrespondenceLanes c = correspondenceLanes(a, b);
+  const __m128d x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
   __m128d x = add(add(mul(h[0], x1), mul(h[3], y1)), h[6]);
   __m128d y = add(add(mul(h[1], x1), mul(h[4], y1)), h[7]);
   __m128d w = add(add(mul(h[2], x1), mul(h[5], y1)), h[8]);
