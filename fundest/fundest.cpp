@@ -59,7 +59,9 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   EstimatorReport report;
   EstimatorStatus status =
       estimateFundamental(call.U, call.N, options, call.scratch, F, call.inliers, report);
-  endEstimate(prhs[0], call, status == kTooFewFinite, status == kNoModel, kLeast);
+  // Noise-free points that one homography maps exactly make every seven rank-deficient.
+  endEstimate(prhs[0], call, status == kTooFewFinite, status == kNoModel, kLeast,
+              "all equal, collinear, or on one plane without noise");
   storeModel(nlhs, plhs, F, call);
   if (nlhs >= 3) storeReport(report, &plhs[2]);
   // Last, with nothing of ours left to free: a caller may have made the warning an error.

@@ -46,23 +46,24 @@ inline EstimatorCall beginEstimate(const mxArray *prhs0, int least, size_t scrat
 }
 
 // After the kernel: the scratch and the data given back; where the kernel found too few
-// finite correspondences or no model, the flags too, and the error raised.
+// finite correspondences or no model, the flags too, and the error raised. degenerate: the
+// point sets that give the model's minimal solver nothing, for the message.
 inline void endEstimate(const mxArray *prhs0, EstimatorCall &call, bool tooFewFinite, bool noModel,
-                        int least) {
+                        int least, const char *degenerate = "all equal or collinear") {
   mxFree(call.scratch);
   releaseRealParts(prhs0, call.U);
   if (!tooFewFinite && !noModel) return;
   mxFree(call.inliers);
-  char message[160];
+  char message[200];
   if (tooFewFinite) {
     snprintf(message, sizeof message,
              "At least %d correspondences with finite coordinates are needed.", least);
     raiseError("tooFew", message);
   }
   snprintf(message, sizeof message,
-           "No model has %d inliers within the threshold: the points may be degenerate (all "
-           "equal or collinear) or the threshold too small.",
-           least);
+           "No model has %d inliers within the threshold: the points may be degenerate (%s) or "
+           "the threshold too small.",
+           least, degenerate);
   raiseError("noModel", message);
 }
 

@@ -73,6 +73,7 @@
 %! x1 = [640 * rand(1, 60); 480 * rand(1, 60); ones(1, 60)];
 %! x2 = H_true * x1;
 %! P = [x1; x2 ./ x2(3,:)];
+%! exact_plane = P;
 %! P([1 2 4 5], :) += 0.3 * randn (4, 60);
 %! H = homest (P);
 %! three_finite = P(:, 1:10); three_finite(4, 4:10) = NaN;
@@ -309,6 +310,7 @@
 %!   "fundest",   {repmat([1; 2; 1; 3; 4; 1], 1, 20)}, "No model has 8 inliers",    "noModel";
 %!   "fundest",   {collinear},                 "No model has 8 inliers",             "noModel";
 %!   "fundest",   {U, "Threshold", 1e-9},      "No model has 8 inliers",             "noModel";
+%!   "fundest",   {exact_plane},               "No model has 8 inliers.*on one plane without noise", "noModel";
 %!
 %!   "relpose",   {},                          "Three or four arguments are needed", "arguments";
 %!   "relpose",   {E, V},                      "Three or four arguments are needed", "arguments";
