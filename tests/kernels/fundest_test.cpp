@@ -430,10 +430,6 @@ int inlierCount(const double *F, const TwoViewScene &s, double threshold2) {
   return count;
 }
 
-// From the seven-point model of seven noisy inliers, the local optimisation must reach a
-// lower MSAC cost than the true F's: a fit to the noisy inliers, not a polish of the sample.
-// The sample: the first run of seven inliers whose model keeps a third of the inliers (one
-// that a search would optimise; a model of seven ill-placed points may keep none).
 // A reweighting round's rows, two correspondences a step in lanes, against one at a time:
 // the same rows in the same order, so the same normal matrix and count to the bit, with
 // rows flushed at block ends that fall between the two of a pair, and with non-finite
@@ -467,6 +463,10 @@ TEST(LocalOptimisation, TukeyRowsInLanesAreTheRowsOneAtATime) {
       }
 }
 
+// From the seven-point model of seven noisy inliers, the local optimisation must reach a
+// lower MSAC cost than the true F's: a fit to the noisy inliers, not a polish of the sample.
+// The sample: the first run of seven inliers whose model keeps a third of the inliers (one
+// that a search would optimise; a model of seven ill-placed points may keep none).
 TEST(LocalOptimisation, LowersTheCostOfASevenPointModelBelowTheTrueF) {
   const double threshold2 = 1.5 * 1.5;
   for (unsigned seed = 1; seed <= 10; ++seed) {
