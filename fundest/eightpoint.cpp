@@ -8,6 +8,8 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+
+#include "correspondencelanes.h"
 #endif
 
 void flushDesignRows(DesignRows &rows, double M[81]) {
@@ -74,11 +76,8 @@ ptrdiff_t addTukeyRows(const double *Q, ptrdiff_t n, const Normalisation &T, con
   const __m128d cuts = _mm_set1_pd(cut), one = _mm_set1_pd(1);
   ptrdiff_t used = 0, i = 0;
   for (; i + 1 < n; i += 2) {
-    const double *a = Q + 4 * i, *b = a + 4;
-    __m128d p = _mm_loadu_pd(a), r = _mm_loadu_pd(b);
-    __m128d n1x = _mm_unpacklo_pd(p, r), n1y = _mm_unpackhi_pd(p, r);
-    p = _mm_loadu_pd(a + 2), r = _mm_loadu_pd(b + 2);
-    __m128d n2x = _mm_unpacklo_pd(p, r), n2y = _mm_unpackhi_pd(p, r);
+    const CorrespondenceLanes c = correspondenceLanes(Q + 4 * i, Q + 4 * i + 4, 2);
+    const __m128d n1x = c.x1, n1y = c.y1, n2x = c.x2, n2y = c.y2;
     // sampsonResidual: l = Fn n2, m = Fn' n1 (a product with the 1 of n2 or n1 is exact).
     __m128d l0 = add(add(mul(f[0], n2x), mul(f[3], n2y)), f[6]);
     __m128d l1 = add(add(mul(f[1], n2x), mul(f[4], n2y)), f[7]);
